@@ -1,11 +1,12 @@
-// The cost of one drag-move event as the player makes it: the hit test of what lies under the
-// pointer, the game's drag-over, and the outline and pole buttons painted again. Each event is
+// The cost of one drag-move event as the player makes it: the game's hit test of what lies under
+// the pointer and its drag-over, and the outline and pole buttons painted again. Each event is
 // timed on its own, so that the median and the 99th percentile can be reported.
 
 #include "ui/board_widgets.h"
 #include "ui/main_window.h"
 
 #include <QApplication>
+#include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QWidget>
 #include <benchmark/benchmark.h>
@@ -22,24 +23,29 @@ void DragMove(benchmark::State& state) {
     window.show();
     QApplication::processEvents();
     auto* ring = window.findChild<pylons::RingPicture*>(QStringLiteral("picRing1"));
-    window.BeginDrag(*ring, QPoint(5, 5));
     QWidget* board = window.centralWidget();
+    const auto send = [board](QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, QPointF(at), board->mapToGlobal(QPointF(at)), Qt::LeftButton,
+                          buttons, Qt::NoModifier);
+        QApplication::sendEvent(board, &event);
+    };
+    send(QEvent::MouseButtonPress, ring->geometry().center(), Qt::LeftButton);
     // Across the three columns and back, over the poles and the board between them.
     std::vector<QPoint> path;
     for (int x = 10; x < board->width() - 10; x += 7) {
-        path.push_back(board->mapToGlobal(QPoint(x, 60 + x % 150)));
+        path.push_back(QPoint(x, 60 + x % 150));
     }
     std::vector<double> micros;
     micros.reserve(1 << 20);
     std::size_t step = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        window.DragMove(path[step++ % path.size()], Qt::LeftButton);
+        send(QEvent::MouseMove, path[step++ % path.size()], Qt::LeftButton);
         QApplication::processEvents(); // the repaint and its flush to the screen
         const auto end = std::chrono::steady_clock::now();
         micros.push_back(std::chrono::duration<double, std::micro>(end - start).count());
     }
-    window.CancelDrag();
+    send(QEvent::MouseMove, path.front(), Qt::NoButton); // let go unseen: the drag ends
     std::sort(micros.begin(), micros.end());
     const auto at = [&micros](double q) {
         return micros[std::min(micros.size() - 1,

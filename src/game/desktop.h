@@ -1,59 +1,78 @@
 #pragma once
 
 #include "game/controls.h"
+#include "storage/hiscore.h"
 
+#include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 
 namespace pylons {
 
 enum class MsgStyle { Information, Critical, YesNo }; // YesNo carries the information icon
 enum class MsgResult { Ok, Yes, No };
 
-// Everything the game asks of the desktop. Texts are single-byte Windows-1252, like the game's
-// own; every message box has the title "Pylons".
+// What the game asks the player, one question at a time. Texts are single-byte Windows-1252,
+// like the game's own; every message box has the title "Pylons".
+struct MessageQuestion {
+    std::string text; // two lines are joined by "\r\n"
+    MsgStyle style;
+};
+struct NameQuestion {
+    std::string prompt;
+    std::string title;
+    std::u32string offered; // the name last typed, exactly as it was typed
+};
+struct FileQuestion {
+    FileDialogMode mode;
+    FileDialog settings; // cdbFilePic: title, filter, extension, rules and the last name
+};
+// The small windows: the game waits until the player closes them.
+struct HiScoreWindow {
+    HiScoreTable scores;
+};
+struct AboutWindow {};
+using Question =
+    std::variant<MessageQuestion, NameQuestion, FileQuestion, HiScoreWindow, AboutWindow>;
+
+// The player's answer to a question; only the part that belongs to its kind counts.
+struct Answer {
+    MsgResult button = MsgResult::Ok;          // a message
+    std::optional<std::u32string> name;        // the name prompt; nothing when cancelled
+    std::optional<std::filesystem::path> file; // the file dialog; nothing when cancelled
+};
+
+// Everything the game asks of the desktop.
 class Desktop {
 public:
     virtual ~Desktop() = default;
-    virtual MsgResult MsgBox(std::string_view text, MsgStyle style) = 0;
-    // The typed text, or an empty one when the player cancels.
-    virtual std::string InputBox(std::string_view prompt, std::string_view title,
-                                 std::string_view defaultText) = 0;
+
+    // Puts a question to the player. A desktop whose dialogs are modal answers it before it
+    // returns; one that cannot wait (a web page) returns nothing and hands the answer to
+    // PlayerInput::Answer when the player gives it. The game carries on from the answer itself.
+    virtual std::optional<Answer> Ask(const Question& question) = 0;
     virtual void Beep() = 0;
-    // The full path chosen, or nothing when the player cancels.
-    virtual std::optional<std::filesystem::path> ChooseFile(FileDialogMode mode,
-                                                            const FileDialog& settings) = 0;
     // "Opens" a web address or a mailto: address; a failure is not reported.
     virtual void ShellOpen(std::string_view target) = 0;
     // Says what just happened to a player who cannot see the board (a move, a refused drop, a
     // lifted ring, a finished level, a hint, a level's board), in the order it happens.
     virtual void Announce(std::string_view words) = 0;
-
-    // Whether one of the game's dialogs is open now: a window that gets the focus back from its
-    // own dialog is not a player coming back to the game.
-    bool InDialog() const { return dialogs_ > 0; }
+    // A steady count of milliseconds, for the clock, the hint and Solve: the game counts the
+    // time that passed, however seldom the frontend's timer wakes it.
+    virtual std::int64_t Milliseconds() {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(
+                   std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+    }
 
 protected:
     Desktop() = default;
     Desktop(const Desktop&) = default;
     Desktop& operator=(const Desktop&) = default;
-
-    // Counts a dialog as open for as long as it runs.
-    class DialogOpen {
-    public:
-        explicit DialogOpen(Desktop& desktop) : desktop_(desktop) { ++desktop_.dialogs_; }
-        ~DialogOpen() { --desktop_.dialogs_; }
-        DialogOpen(const DialogOpen&) = delete;
-        DialogOpen& operator=(const DialogOpen&) = delete;
-
-    private:
-        Desktop& desktop_;
-    };
-
-private:
-    int dialogs_ = 0;
 };
 
 } // namespace pylons

@@ -3,6 +3,7 @@
 #include "game/links.h"
 #include "game/text.h"
 #include "game/texts.h"
+#include "storage/cp1252.h"
 
 #include <utility>
 
@@ -68,7 +69,6 @@ void frmMain::Form_Load() {
 
 void frmMain::StartLevel(std::uint8_t level) {
     // A level starts with no history, no hint, and its high-score entry open.
-    ++levelStarts_;
     history_.Clear();
     ShownHint.reset();
     solverHelped_ = false;
@@ -77,8 +77,7 @@ void frmMain::StartLevel(std::uint8_t level) {
     clock.Tag = 0;
     Moves(0);
 
-    // The objects of the level before may still be in use further up the call stack (a level
-    // starts from inside the move that finished the last one); their holders keep them alive.
+    // Whoever still holds an object of the level before (a drop that is ending) keeps it alive.
     PaalOwner& owner = *this;
     Paal1 = std::make_shared<clsPaal1>(owner);
     Paal2 = std::make_shared<clsPaal2>(owner);
@@ -124,6 +123,7 @@ void frmMain::Form_DragOver(float X) {
     const int columns = PolesInPlay(Level());
     if (!timElapsed.Enabled) {
         timElapsed.Enabled = true;
+        StartClock();
     }
     const double column = Window.Width / columns;
     const float bound1 = static_cast<float>(column);
@@ -139,7 +139,7 @@ void frmMain::Form_DragOver(float X) {
 }
 
 void frmMain::Form_DragDrop(std::string_view draggedName) {
-    DropRing(draggedName, true);
+    Handle([&] { DropRing(draggedName, true); });
 }
 
 void frmMain::DropRing(std::string_view draggedName, bool remember) {
@@ -154,16 +154,20 @@ void frmMain::DropRing(std::string_view draggedName, bool remember) {
     if (!ring) {
         return;
     }
-    // Held here, the pole outlives a level start inside its own AddRing.
     const std::shared_ptr<PaalBase> pole = PaalPtr(target);
     const int from = ring->Paal();
-    const int starts = levelStarts_;
+    const int finishes = finishes_;
     ShownHint.reset();
     pole->AddRing(ring);
-    if (levelStarts_ != starts) {
-        return; // the level is over, and said so; the finishing move is in no history
-    }
     const int number = RingNumber(*ring);
+    if (finishes_ != finishes) {
+        // The level is over, and said so. Only the last level stays on the board after its
+        // messages, where the finishing move can be taken back like any other.
+        if (remember && Level() == 9) {
+            history_.Played({number, from, target});
+        }
+        return;
+    }
     if (ring->Paal() == from) {
         // Dropped on its own pole, or refused by a narrower top ring on the target.
         Say(texts::Stayed(number, from, target, RingNumber(*pole->Ringen().back())));
@@ -187,12 +191,97 @@ void frmMain::timElapsed_Timer() {
     clock.Text = TimeText(clock.Tag + 1);
 }
 
+void frmMain::StartClock() {
+    clockFrom_ = desktop_.Milliseconds();
+    clockTicks_ = 0;
+    clockCounting_ = true;
+}
+
+void frmMain::TimePassed() {
+    const std::int64_t now = desktop_.Milliseconds();
+    if (!timElapsed.Enabled) {
+        clockCounting_ = false; // a tick after the clock stopped counts nothing
+    } else if (!clockCounting_) {
+        StartClock();
+    } else {
+        // However late the frontend wakes the game, every whole second that passed counts.
+        while (now - clockFrom_ >= (clockTicks_ + 1) * timElapsed.Interval) {
+            ++clockTicks_;
+            timElapsed_Timer();
+        }
+    }
+    if (ShownHint && now >= hintUntil_) {
+        ShownHint.reset();
+    }
+}
+
+std::optional<std::int64_t> frmMain::NextTimeAt() const {
+    std::optional<std::int64_t> next;
+    if (timElapsed.Enabled) {
+        next = clockCounting_ ? clockFrom_ + (clockTicks_ + 1) * timElapsed.Interval
+                              : desktop_.Milliseconds();
+    }
+    if (ShownHint && (!next || hintUntil_ < *next)) {
+        next = hintUntil_;
+    }
+    return next;
+}
+
 void frmMain::mnuQuit_Click() {
     Unloaded = true;
 }
 
 void frmMain::mnuWeb_Click() {
     desktop_.ShellOpen(kWebSiteAddress);
+}
+
+void frmMain::mnuHiScore_Click() {
+    Handle([&] { Ask(HiScoreWindow{HiScores}, [](const Answer&) {}); });
+}
+
+void frmMain::mnuAbout_Click() {
+    Handle([&] { Ask(AboutWindow{}, [](const Answer&) {}); });
+}
+
+void frmMain::Ask(Question question, Then then) {
+    if (pending_) {
+        return; // one question at a time: nothing can be done while one waits
+    }
+    pending_ = Pending{std::move(question), std::move(then)};
+}
+
+void frmMain::Settle() {
+    // A modal dialog runs its own loop, in which the clock's timer still calls in.
+    if (depth_ > 0 || settling_) {
+        return;
+    }
+    settling_ = true;
+    while (pending_ && !answerLater_) {
+        const std::optional<Answer> answer = desktop_.Ask(pending_->question);
+        if (!answer) {
+            answerLater_ = true;
+            break;
+        }
+        Resume(*answer);
+    }
+    settling_ = false;
+}
+
+void frmMain::Resume(const Answer& answer) {
+    const Then then = std::move(pending_->then);
+    pending_.reset();
+    answerLater_ = false;
+    ++depth_;
+    then(answer);
+    --depth_;
+}
+
+void frmMain::Answered(const Answer& answer) {
+    if (!pending_ || !answerLater_) {
+        return;
+    }
+    Resume(answer);
+    Settle();
 }
 
 std::shared_ptr<infRing> frmMain::RingByName(std::string_view name) const {
@@ -230,48 +319,79 @@ void frmMain::CheckFinished(int pole, std::size_t ringCount) {
 }
 
 void frmMain::FinishLevel() {
+    ++finishes_;
     Say(texts::Finished(Level(), Moves()));
     timElapsed.Enabled = false;
     desktop_.Beep();
-    // A level the solver helped to finish is not the player's result.
-    if (!solverHelped_) {
-        EnterHiScore();
-    }
     const int level = Level();
-    if (level == 9) {
-        if (desktop_.MsgBox(texts::kAllDone, MsgStyle::YesNo) == MsgResult::Yes) {
-            mnuQuit_Click();
-        }
-        return;
+    // A level the solver helped to finish is not the player's result.
+    if (solverHelped_) {
+        TellFinished(level);
+    } else {
+        EnterHiScore([this, level] { TellFinished(level); });
     }
-    desktop_.MsgBox(level <= 5 ? texts::kNextLevelSmall : texts::kNextLevelLarge,
-                    MsgStyle::Information);
-    Level(static_cast<std::uint8_t>(level + 1));
-    StartLevel(Level());
-    SayBoard();
 }
 
-void frmMain::EnterHiScore() {
+void frmMain::TellFinished(int level) {
+    if (level == 9) {
+        Ask(MessageQuestion{std::string(texts::kAllDone), MsgStyle::YesNo},
+            [this](const Answer& answer) {
+                if (answer.button == MsgResult::Yes) {
+                    mnuQuit_Click();
+                }
+            });
+        return;
+    }
+    Ask(MessageQuestion{std::string(level <= 5 ? texts::kNextLevelSmall : texts::kNextLevelLarge),
+                        MsgStyle::Information},
+        [this, level](const Answer&) {
+            Level(static_cast<std::uint8_t>(level + 1));
+            StartLevel(Level());
+            SayBoard();
+        });
+}
+
+void frmMain::EnterHiScore(std::function<void()> then) {
     const int level = Level();
     const double moves = Moves();
     const Panel& clock = stbStatusBar.Panels(3);
     const double seconds = clock.Tag;
+    const std::string shown = clock.Text;
     // Another game may have stored results since this one started: the place is told against
     // the file as it is now.
     HiScores = hiScoreKeeper_.Reread();
     const int place = HiScores.PlaceFor(level, moves, seconds);
     if (place == 0) {
+        then();
         return;
     }
-    desktop_.MsgBox(texts::kPlaces[static_cast<std::size_t>(place - 1)], MsgStyle::Information);
-    const std::string name =
-        desktop_.InputBox(texts::kNamePrompt, texts::kNameTitle, LastHiScoreName);
-    HiScoreRecord record;
-    record.Name.Assign(name);
-    record.Time.Assign(clock.Text);
-    record.Moves = moves;
-    LastHiScoreName = name;
-    HiScores = hiScoreKeeper_.Add(level, record, seconds);
+    Ask(MessageQuestion{std::string(texts::kPlaces[static_cast<std::size_t>(place - 1)]),
+                        MsgStyle::Information},
+        [=, this](const Answer&) {
+            Ask(NameQuestion{std::string(texts::kNamePrompt), std::string(texts::kNameTitle),
+                             OfferedName()},
+                [=, this](const Answer& answer) {
+                    // A cancelled prompt gives the empty name.
+                    lastTyped_ = answer.name.value_or(std::u32string());
+                    const std::string name = U32ToCp1252(lastTyped_);
+                    HiScoreRecord record;
+                    record.Name.Assign(name);
+                    record.Time.Assign(shown);
+                    record.Moves = moves;
+                    LastHiScoreName = name;
+                    HiScores = hiScoreKeeper_.Add(level, record, seconds);
+                    then();
+                });
+        });
+}
+
+std::u32string frmMain::OfferedName() const {
+    // The name the player typed, exactly, wherever the game offers its single-byte form (which
+    // has lost what the file cannot hold).
+    if (!lastTyped_.empty() && U32ToCp1252(lastTyped_) == LastHiScoreName) {
+        return lastTyped_;
+    }
+    return Cp1252ToU32(LastHiScoreName);
 }
 
 void frmMain::LaadHiScore() {
@@ -287,26 +407,33 @@ void frmMain::Say(std::string_view words) {
     desktop_.Announce(words);
 }
 
-texts::Stacks frmMain::Stacks() const {
-    const int poles = Level() >= 3 && Level() <= 9 ? PolesInPlay(Level()) : 0;
-    texts::Stacks stacks(static_cast<std::size_t>(poles));
-    for (int p = 1; p <= poles; ++p) {
-        for (const auto& ring : PaalPtr(p)->Ringen()) {
-            stacks[static_cast<std::size_t>(p - 1)].push_back(RingNumber(*ring));
+Position frmMain::CurrentPosition() const {
+    Position position;
+    position.level = Level();
+    for (int p = 1; p <= 4; ++p) {
+        SaveGameRecord::PoleList rings{};
+        PaalPtr(p)->GeefRingen(rings);
+        for (const std::uint8_t ring : rings) {
+            if (ring >= 1 && ring <= 9 && ring <= Level()) {
+                position.ringPoles[ring - 1u] = static_cast<std::uint8_t>(p);
+            }
         }
     }
-    return stacks;
+    position.moves = Moves();
+    position.elapsed = stbStatusBar.Panels(3).Tag;
+    position.solverHelped = solverHelped_;
+    return position;
 }
 
 void frmMain::SayBoard() {
-    const std::string board = texts::BoardAloud(Level(), Stacks());
+    const std::string board = texts::BoardAloud(CurrentPosition());
     if (board != lastSaid_) {
         Say(board);
     }
 }
 
 std::string frmMain::BoardDescription() const {
-    return texts::BoardDescription(Level(), Stacks());
+    return texts::BoardDescription(CurrentPosition());
 }
 
 std::string frmMain::PoleDescription(int pole) const {

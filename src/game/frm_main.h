@@ -2,6 +2,7 @@
 
 #include "board/paal.h"
 #include "board/picture_box.h"
+#include "board/position.h"
 #include "board/ring.h"
 #include "game/controls.h"
 #include "game/desktop.h"
@@ -15,6 +16,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -26,7 +28,9 @@ namespace pylons {
 
 // The main window's game: its level, moves, poles and rings, the state of its controls, and
 // every handler a player reaches by dragging, by the clock or by the menus. It opens no window
-// itself; messages, prompts and file dialogs go through the Desktop.
+// itself: it puts its questions (messages, the name prompt, the file dialog, the small windows)
+// to the Desktop once the handler that raised them is done, and goes on from the answer, which
+// may come at once or later.
 class frmMain final : private PaalOwner {
 public:
     // hiScoreFile is HiScore.Dat, wherever the program keeps it.
@@ -68,12 +72,20 @@ public:
     void Form_DragOver(float X);
     // A ring, named by its picture, is released over the window surface.
     void Form_DragDrop(std::string_view draggedName);
+    // One second of the clock.
     void timElapsed_Timer();
+    // The clock counts the whole seconds that passed since it started, one timElapsed_Timer
+    // each, and an old hint goes; the frontend's timer only wakes the game to look.
+    void TimePassed();
+    // When the clock or the hint next has something to do (Desktop::Milliseconds), if ever.
+    std::optional<std::int64_t> NextTimeAt() const;
 
     void mnuSave_Click() { Save(); }
     void mnuLoad_Click() { Load(); }
+    void mnuHiScore_Click();
     void mnuQuit_Click();
     void mnuWeb_Click();
+    void mnuAbout_Click();
 
     void Save();
     void Load();
@@ -107,14 +119,24 @@ public:
     bool CanSolve() const;
     bool SolverHelped() const { return solverHelped_; }
 
+    static constexpr int kHintShowsMs = 4000; // a hint goes after this long, or at the next move
     struct Hint {
         int ring;
         int pole;
         int movesLeft; // the fewest moves from the board to the goal
     };
-    std::optional<Hint> ShownHint; // until the next move or until the view clears it
+    std::optional<Hint> ShownHint; // until the next move, or kHintShowsMs
     // The hint in words, for the board and for screen readers.
     std::string HintText() const;
+
+    // The question the game waits for: put to the Desktop and not answered yet. Nothing else
+    // can be done meanwhile, but the clock goes on.
+    const Question* Waiting() const { return pending_ ? &pending_->question : nullptr; }
+    // The answer to the question the Desktop could not answer at once; the game goes on from it.
+    void Answered(const Answer& answer);
+
+    // Where the game stands now, from the poles' own account of their rings.
+    Position CurrentPosition() const;
 
     // Tells a player who cannot see the board what happened, through the Desktop.
     void Say(std::string_view words);
@@ -125,6 +147,9 @@ public:
     std::string PoleDescription(int pole) const;
     std::string RingDescription(int ring) const;
 
+    // The Desktop's steady milliseconds.
+    std::int64_t Now() const { return desktop_.Milliseconds(); }
+
     // The middle of a pole's column on the current level, in window units.
     float ColumnCentre(int pole) const;
 
@@ -133,15 +158,32 @@ public:
     PaalBase& PaalNr(int number) override;
 
 private:
+    using Then = std::function<void(const Answer&)>;
+    // Runs a handler; once the outermost one is done, its questions are put to the player.
+    template <typename F> void Handle(F&& handler) {
+        ++depth_;
+        handler();
+        --depth_;
+        Settle();
+    }
+    // The question waits until the handler that asks it is done; `then` goes on from the answer.
+    void Ask(Question question, Then then);
+    // Puts the waiting questions to the Desktop for as long as it answers at once.
+    void Settle();
+    void Resume(const Answer& answer);
+
     void CheckFinished(int pole, std::size_t ringCount) override;
     void FinishLevel();
-    void EnterHiScore();
-    // The rings of every pole in play, bottom first.
-    texts::Stacks Stacks() const;
+    // Offers the finished level's result to the table, then goes on with `then`.
+    void EnterHiScore(std::function<void()> then);
+    // The level's message, and what follows it.
+    void TellFinished(int level);
+    std::u32string OfferedName() const;
+    void SaveTo(const std::optional<std::filesystem::path>& chosen);
+    void LoadFrom(const std::optional<std::filesystem::path>& chosen);
     bool IsPlayable(const SaveGameRecord& record) const;
     void SettleRings();
-    // Where each ring of the level stands (ring n at index n - 1), for the solver.
-    std::vector<std::uint8_t> Position() const;
+    void StartClock();
     const Solver& LevelSolver();
     std::optional<SolverMove> BestMove();
     // A ring dropped on the selected pole; a move the pole takes goes in the history when
@@ -161,8 +203,24 @@ private:
     bool rebuilding_ = false; // loading a game puts rings on the goal pole without finishing
 
     MoveHistory history_; // the accepted moves of the level
-    int levelStarts_ = 0; // tells a drop that finished the level from one that did not
+    int finishes_ = 0;    // tells a drop that finished the level from one that did not
     bool solverHelped_ = false;
+    std::u32string lastTyped_; // LastHiScoreName exactly as it was typed
+
+    struct Pending {
+        Question question;
+        Then then;
+    };
+    std::optional<Pending> pending_;
+    bool answerLater_ = false; // the Desktop could not answer at once
+    bool settling_ = false;
+    int depth_ = 0; // handlers running, one inside another
+
+    // The clock: when it started and how many seconds it has counted since.
+    std::int64_t clockFrom_ = 0;
+    std::int64_t clockTicks_ = 0;
+    bool clockCounting_ = false;
+    std::int64_t hintUntil_ = 0;
     std::unique_ptr<Solver> solver_; // for the level being played, made when first needed
 };
 

@@ -12,34 +12,25 @@ void frmMain::PlayAid(const SolverMove& move, bool remember) {
 }
 
 void frmMain::mnuUndo_Click() {
-    if (const auto back = history_.Undo()) {
-        PlayAid(*back, false);
-    }
+    Handle([&] {
+        if (const auto back = history_.Undo()) {
+            PlayAid(*back, false);
+        }
+    });
 }
 
 void frmMain::mnuRedo_Click() {
-    if (const auto again = history_.Redo()) {
-        PlayAid(*again, false);
-    }
+    Handle([&] {
+        if (const auto again = history_.Redo()) {
+            PlayAid(*again, false);
+        }
+    });
 }
 
 void frmMain::mnuRestart_Click() {
     timElapsed.Enabled = false;
     StartLevel(Level());
     SayBoard();
-}
-
-std::vector<std::uint8_t> frmMain::Position() const {
-    std::vector<std::uint8_t> position(Level(), 0);
-    for (int p = 1; p <= 4; ++p) {
-        for (const auto& ring : const_cast<frmMain&>(*this).PaalNr(p).Ringen()) {
-            const auto n = static_cast<std::size_t>(RingNumber(*ring));
-            if (n <= position.size()) {
-                position[n - 1] = static_cast<std::uint8_t>(p);
-            }
-        }
-    }
-    return position;
 }
 
 const Solver& frmMain::LevelSolver() {
@@ -54,14 +45,12 @@ std::optional<SolverMove> frmMain::BestMove() {
     if (Level() < 3 || Level() > 9) {
         return std::nullopt;
     }
-    return LevelSolver().BestMove(Position());
+    return LevelSolver().BestMove(CurrentPosition().RingPoles());
 }
 
 bool frmMain::CanSolve() const {
-    // A finished tower: every ring of the level on the goal pole.
-    const int goal = PolesInPlay(Level());
-    return Level() >= 3 && Level() <= 9 &&
-           const_cast<frmMain&>(*this).PaalNr(goal).Count() != Level();
+    const Position position = CurrentPosition();
+    return position.Poles() != 0 && !position.Finished();
 }
 
 void frmMain::mnuHint_Click() {
@@ -70,7 +59,8 @@ void frmMain::mnuHint_Click() {
         ShownHint.reset();
         return;
     }
-    ShownHint = Hint{move->ring, move->to, *LevelSolver().Distance(Position())};
+    ShownHint = Hint{move->ring, move->to, *LevelSolver().Distance(CurrentPosition().RingPoles())};
+    hintUntil_ = desktop_.Milliseconds() + kHintShowsMs;
     Say(HintText());
 }
 
@@ -84,10 +74,10 @@ bool frmMain::SolveStep() {
     if (!move) {
         return false;
     }
-    const int starts = levelStarts_;
+    const int finishes = finishes_;
     solverHelped_ = true;
-    PlayAid(*move, true);
-    return levelStarts_ == starts && CanSolve() && !Unloaded;
+    Handle([&] { PlayAid(*move, true); });
+    return finishes_ == finishes && CanSolve() && !Unloaded;
 }
 
 } // namespace pylons

@@ -20,7 +20,13 @@ bool IsCountable(double value) {
 } // namespace
 
 void frmMain::Save() {
-    const auto chosen = desktop_.ChooseFile(FileDialogMode::Save, cdbFilePic);
+    Handle([&] {
+        Ask(FileQuestion{FileDialogMode::Save, cdbFilePic},
+            [this](const Answer& answer) { SaveTo(answer.file); });
+    });
+}
+
+void frmMain::SaveTo(const std::optional<std::filesystem::path>& chosen) {
     if (!chosen) {
         return;
     }
@@ -34,7 +40,8 @@ void frmMain::Save() {
     record.Moves = Moves();
     record.Elapsed = stbStatusBar.Panels(3).Tag;
     if (!WriteWholeFile(*chosen, record.Encode())) {
-        desktop_.MsgBox(texts::kNotSaved, MsgStyle::Critical);
+        Ask(MessageQuestion{std::string(texts::kNotSaved), MsgStyle::Critical},
+            [](const Answer&) {});
     }
 }
 
@@ -57,20 +64,28 @@ bool frmMain::IsPlayable(const SaveGameRecord& record) const {
 }
 
 void frmMain::Load() {
-    const auto chosen = desktop_.ChooseFile(FileDialogMode::Open, cdbFilePic);
+    Handle([&] {
+        Ask(FileQuestion{FileDialogMode::Open, cdbFilePic},
+            [this](const Answer& answer) { LoadFrom(answer.file); });
+    });
+}
+
+void frmMain::LoadFrom(const std::optional<std::filesystem::path>& chosen) {
     if (!chosen) {
         return;
     }
     cdbFilePic.FileName = *chosen;
     const FileHead file = ReadFileHead(*chosen, SaveGameRecord::kBytes);
     if (file.status != ReadStatus::Read) {
-        desktop_.MsgBox(texts::kNotLoaded, MsgStyle::Critical);
+        Ask(MessageQuestion{std::string(texts::kNotLoaded), MsgStyle::Critical},
+            [](const Answer&) {});
         return;
     }
     // Everything is checked before anything changes, so a bad file leaves the game as it was.
     const auto record = SaveGameRecord::Decode(file.bytes);
     if (!record || !IsPlayable(*record)) {
-        desktop_.MsgBox(texts::kNotASaveGame, MsgStyle::Critical);
+        Ask(MessageQuestion{std::string(texts::kNotASaveGame), MsgStyle::Critical},
+            [](const Answer&) {});
         return;
     }
     Level(record->Level);

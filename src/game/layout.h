@@ -17,6 +17,12 @@ inline constexpr int kPoleTop = 480;
 inline constexpr int kPoleWidth = 135;
 inline constexpr int kPoleHeight = 3615;
 
+// The hint's words: a box across the top of the board, where the poles stand free of rings, a
+// little in from the window's edges.
+inline constexpr int kHintInset = 60;
+inline constexpr int kHintTop = kPoleTop + 120;
+inline constexpr int kHintHeight = 300;
+
 // Status panels: their widths, and the least width of panel 2, which gives way so that the
 // three fit the narrow window of three poles.
 inline constexpr int kPanel1 = 1200;
@@ -24,13 +30,20 @@ inline constexpr int kPanel2 = 3195;
 inline constexpr int kPanel2Least = 1440;
 inline constexpr int kPanel3 = 750;
 
-// The small windows, in the same units: their client areas and their controls' places.
+// Places and sizes of boxes, in the same units.
 struct Box {
     int left;
     int top;
     int width;
     int height;
 };
+
+// The hint's box in a window of the given width.
+constexpr Box HintBox(double windowWidth) {
+    return {kHintInset, kHintTop, static_cast<int>(windowWidth) - 2 * kHintInset, kHintHeight};
+}
+
+// The small windows: their client areas and their controls' places.
 
 namespace hiscore { // frmHiscore
 inline constexpr int kWidth = 5070;

@@ -1,8 +1,30 @@
 #include "game/player_input.h"
 
-#include "game/texts.h"
+#include "game/layout.h"
+
+#include <algorithm>
 
 namespace pylons {
+
+using texts::Command;
+
+Hit PlayerInput::HitTest(double x, double y) const {
+    if (x < 0 || y < 0 || x >= game_.Window.Width || y >= layout::kClientHeight) {
+        return {};
+    }
+    if (y >= layout::kStatusBarTop) {
+        return {Hit::Kind::StatusBar};
+    }
+    // The rings are drawn ring 1 first, so where two pictures meet the wider one lies on top.
+    for (int n = 9; n >= 1; --n) {
+        const PictureBox& picture = game_.picRing[static_cast<std::size_t>(n - 1)];
+        if (picture.Visible && x >= picture.Left && x < picture.Left + picture.Width &&
+            y >= picture.Top && y < picture.Top + picture.Height) {
+            return {Hit::Kind::Ring, n};
+        }
+    }
+    return {Hit::Kind::Surface};
+}
 
 std::optional<PlayerInput::Lift> PlayerInput::TopRingOf(int pole) const {
     if (pole < 1 || pole > PolesInPlay(game_.Level())) {
@@ -21,46 +43,84 @@ std::optional<PlayerInput::Lift> PlayerInput::TopRingOf(int pole) const {
                 PaalBase::SlotTop(stack.size() + 1)};
 }
 
-bool PlayerInput::Press(int ring) {
-    if (lift_ && lift_->byKeyboard) {
-        Cancel();
-    }
-    if (lift_ || ring < 1 || ring > 9) {
-        return false;
-    }
-    const auto& picture = game_.picRing[static_cast<std::size_t>(ring - 1)];
-    const auto object = game_.RingByName(picture.Name);
-    if (!object) {
-        return false;
-    }
-    const auto top = TopRingOf(object->Paal());
-    if (!top || top->ring != ring) {
-        return false;
-    }
-    lift_ = top;
-    return true;
-}
-
-void PlayerInput::DragOver(float X) {
-    if (lift_ && !lift_->byKeyboard) {
-        game_.Form_DragOver(X);
-    }
-}
-
-void PlayerInput::Release(bool overSurface) {
-    if (!lift_) {
+void PlayerInput::PointerDown(double x, double y) {
+    if (Waiting()) {
         return;
     }
+    solving_ = false; // a click stops the solver where it is
+    const Hit hit = HitTest(x, y);
+    if (hit.kind != Hit::Kind::Ring) {
+        return;
+    }
+    if (lift_ && lift_->byKeyboard) {
+        lift_.reset(); // the mouse takes over from the keys
+    }
+    if (lift_) {
+        return;
+    }
+    const auto object =
+        game_.RingByName(game_.picRing[static_cast<std::size_t>(hit.ring - 1)].Name);
+    if (!object) {
+        return; // a picture of a ring the level does not have
+    }
+    const auto top = TopRingOf(object->Paal());
+    if (!top || top->ring != hit.ring) {
+        return;
+    }
+    const PictureBox& picture = game_.picRing[static_cast<std::size_t>(hit.ring - 1)];
+    lift_ = top;
+    lift_->OutlineLeft = pictureLeft_ = picture.Left;
+    lift_->OutlineTop = pictureTop_ = picture.Top;
+    pressX_ = x;
+    pressY_ = y;
+}
+
+void PlayerInput::PointerMove(double x, double y, bool buttonHeld) {
+    if (!lift_ || lift_->byKeyboard) {
+        return;
+    }
+    if (!buttonHeld) {
+        lift_.reset(); // the button came up where the frontend did not see it
+        return;
+    }
+    lift_->OutlineLeft = pictureLeft_ + (x - pressX_);
+    lift_->OutlineTop = pictureTop_ + (y - pressY_);
+    if (HitTest(x, y).kind == Hit::Kind::Surface) {
+        game_.Form_DragOver(static_cast<float>(x));
+    }
+}
+
+void PlayerInput::PointerUp(double x, double y) {
+    if (!lift_ || lift_->byKeyboard) {
+        return;
+    }
+    PointerMove(x, y, true);
+    const bool overSurface = HitTest(x, y).kind == Hit::Kind::Surface;
     const std::string name = game_.picRing[static_cast<std::size_t>(lift_->ring - 1)].Name;
-    // The lift is over before the drop runs: finishing a level opens its messages.
+    // The lift is over before the drop runs: finishing a level asks its questions.
     lift_.reset();
     if (overSurface) {
         game_.Form_DragDrop(name);
     }
 }
 
-void PlayerInput::Cancel() {
-    lift_.reset();
+bool PlayerInput::Key(GameKey key) {
+    if (Waiting()) {
+        return false;
+    }
+    solving_ = false; // any key stops the solver where it is
+    switch (key) {
+    case GameKey::Pole1:
+    case GameKey::Pole2:
+    case GameKey::Pole3:
+    case GameKey::Pole4:
+        return PoleKey(static_cast<int>(key));
+    case GameKey::Escape:
+        return Escape();
+    case GameKey::Other:
+        break;
+    }
+    return false;
 }
 
 bool PlayerInput::PoleKey(int pole) {
@@ -88,50 +148,121 @@ void PlayerInput::Drop(int pole) {
 }
 
 bool PlayerInput::Escape() {
-    if (!lift_ || !lift_->byKeyboard) {
+    if (!lift_) {
         return false;
     }
+    // Back where it was, and no move; a ring held by the mouse drops nothing when let go.
     game_.Say(texts::PutBack(lift_->ring, lift_->pole));
-    lift_.reset(); // back where it was, and no move
+    lift_.reset();
     return true;
 }
 
-void PlayerInput::Undo() {
-    Cancel();
-    game_.mnuUndo_Click();
-}
-
-void PlayerInput::Redo() {
-    Cancel();
-    game_.mnuRedo_Click();
-}
-
-void PlayerInput::Restart() {
-    Cancel();
-    game_.mnuRestart_Click();
-}
-
-void PlayerInput::Hint() {
-    game_.mnuHint_Click();
-}
-
-bool PlayerInput::StartSolving() {
-    Cancel();
-    if (!game_.CanSolve()) {
-        return false;
+bool PlayerInput::Enabled(Command command) const {
+    if (Waiting()) {
+        return false; // a question waits: only its answer goes on
     }
+    switch (command) {
+    case Command::Undo:
+        return game_.CanUndo();
+    case Command::Redo:
+        return game_.CanRedo();
+    case Command::Hint:
+        return game_.CanSolve();
+    case Command::Solve:
+        return game_.CanSolve() && !solving_;
+    default:
+        return true;
+    }
+}
+
+void PlayerInput::Run(Command command) {
+    if (!Enabled(command)) {
+        return;
+    }
+    // Whatever the player chooses stops Solve; all but a hint put a lifted ring back first.
+    solving_ = false;
+    if (command != Command::Hint) {
+        lift_.reset();
+    }
+    switch (command) {
+    case Command::Save:
+        game_.mnuSave_Click();
+        break;
+    case Command::Load:
+        game_.mnuLoad_Click();
+        break;
+    case Command::HiScore:
+        game_.mnuHiScore_Click();
+        break;
+    case Command::Quit:
+        game_.mnuQuit_Click();
+        break;
+    case Command::Undo:
+        game_.mnuUndo_Click();
+        break;
+    case Command::Redo:
+        game_.mnuRedo_Click();
+        break;
+    case Command::Restart:
+        game_.mnuRestart_Click();
+        break;
+    case Command::Hint:
+        game_.mnuHint_Click();
+        break;
+    case Command::Solve:
+        StartSolving();
+        break;
+    case Command::Web:
+        game_.mnuWeb_Click();
+        break;
+    case Command::About:
+        game_.mnuAbout_Click();
+        break;
+    }
+}
+
+void PlayerInput::MenuOpened() {
+    solving_ = false;
+}
+
+void PlayerInput::FocusLost() {
+    lift_.reset();
+}
+
+void PlayerInput::FocusGained() {
+    if (!Waiting()) {
+        game_.SayBoard();
+    }
+}
+
+void PlayerInput::StartSolving() {
     solving_ = true;
-    return SolveStep();
+    SolveStep(); // the first move at once
 }
 
-bool PlayerInput::SolveStep() {
-    if (!solving_) {
-        return false;
-    }
-    // A finished level opens its messages inside the step, and the player may act in them.
+void PlayerInput::SolveStep() {
+    // A finished level asks its questions inside the step, and the player may act in them.
     const bool more = game_.SolveStep();
     solving_ = more && solving_;
-    return solving_;
+    nextStepAt_ = game_.Now() + kSolveStepMs;
+}
+
+void PlayerInput::Wake() {
+    game_.TimePassed(); // the clock counts on, even while a dialog is open
+    if (solving_ && !Waiting() && game_.Now() >= nextStepAt_) {
+        SolveStep();
+    }
+}
+
+std::optional<int> PlayerInput::MsUntilWake() const {
+    std::optional<std::int64_t> at = game_.NextTimeAt();
+    if (solving_ && !Waiting() && (!at || nextStepAt_ < *at)) {
+        at = nextStepAt_;
+    }
+    if (!at) {
+        return std::nullopt;
+    }
+    return static_cast<int>(std::clamp<std::int64_t>(*at - game_.Now(), 0, 24 * 3600 * 1000));
 }
 
 } // namespace pylons

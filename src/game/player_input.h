@@ -1,76 +1,114 @@
 #pragma once
 
 #include "game/frm_main.h"
+#include "game/texts.h"
 
+#include <cstdint>
 #include <optional>
 
 namespace pylons {
 
-// What the player does, in the terms every frontend has, and what follows from it: which ring
-// may be lifted and where its outline stands, a drag and its drop, the pole keys and Escape, the
-// play aids, when Solve stops and how long a hint shows. A frontend maps its mouse, keys, menus
-// and timers to these calls, then draws the game and Lifted(); it decides no rule itself.
+// The keys the game knows; a frontend maps its own key codes to these (the digits 1 to 4 of the
+// main keyboard and of the number pad are the pole keys) and every other key to Other.
+enum class GameKey { Pole1 = 1, Pole2, Pole3, Pole4, Escape, Other };
+
+// What a point of the main window's client area lies on, in window units.
+struct Hit {
+    enum class Kind { Outside, Surface, Ring, StatusBar };
+    Kind kind = Kind::Outside;
+    int ring = 0; // for a ring: 1 to 9
+    friend bool operator==(const Hit&, const Hit&) = default;
+};
+
+// Everything a frontend hands the game, in the terms every frontend has, and everything it
+// needs to draw what follows. The frontend passes on what the player did: the mouse at a point
+// of the window (in window units), a key, a menu's command, a menu opened, the focus lost or
+// regained, and a wake-up when the time the game asked for has come. Then it draws the game's
+// controls (frmMain), Lifted(), which commands are Enabled(), answers the question Waiting(),
+// and starts one timer for MsUntilWake(). It decides no rule itself.
 class PlayerInput {
 public:
     explicit PlayerInput(frmMain& game) : game_(game) {}
     PlayerInput(const PlayerInput&) = delete;
     PlayerInput& operator=(const PlayerInput&) = delete;
 
-    static constexpr int kSolveStepMs = 500;  // Solve makes a move this often
-    static constexpr int kHintShowsMs = 4000; // a hint goes after this long, or at the next move
+    static constexpr int kSolveStepMs = 500; // Solve makes a move this often
 
+    // The ring in the player's hand, and where its outline stands (window units).
     struct Lift {
         int ring;        // 1 to 9
         int pole;        // where it was lifted from
-        bool byKeyboard; // a key lifted it: the outline stands at OutlineLeft/Top
+        bool byKeyboard; // a key lifted it, rather than the mouse
         // A ring lifted by its key shows just above its pole's stack, as a drag would show it;
-        // one lifted by the mouse follows the pointer, which only the frontend knows.
+        // one lifted by the mouse follows the pointer, at the place it was taken by.
         double OutlineLeft;
         double OutlineTop;
     };
     const std::optional<Lift>& Lifted() const { return lift_; }
 
-    // The mouse pressed on a ring's picture: true when it is lifted. Only the top ring of a pole
-    // can be; a ring lifted by its key is put back first, the mouse taking over.
-    bool Press(int ring);
-    // The lifted ring is over the window surface (the board or a pole) at X, in window units.
-    void DragOver(float X);
-    // The mouse let go: over the window surface the ring is dropped there, elsewhere (over a
-    // ring, the status bar or outside the window) it goes back where it was and counts nothing.
-    void Release(bool overSurface);
-    // The lift ends without a move: the window lost the focus, the button came up unseen.
-    void Cancel();
+    // What lies at a point of the client area: the status bar, a ring's picture (the higher
+    // number on top where two meet), or the window's own surface (the board, the poles and the
+    // small buttons above them), which is where a ring may be dropped.
+    Hit HitTest(double x, double y) const;
 
-    // A pole's key (1 to 4): lifts that pole's top ring, or puts a ring lifted by its key down on
-    // that pole. False when the level has no such pole: the key is not the game's.
-    bool PoleKey(int pole);
-    // Puts a ring lifted by its key back; false when none is, so the key is not the game's.
-    bool Escape();
+    // The mouse pressed at a point: the top ring of a pole there is lifted (a ring lifted by
+    // its key is put back first, the mouse taking over). Any press stops Solve.
+    void PointerDown(double x, double y);
+    // The mouse moved; `buttonHeld` says whether its button is still down, and a drag whose
+    // button came up unseen ends there, dropping nothing.
+    void PointerMove(double x, double y, bool buttonHeld);
+    // The button let go: over the window surface the ring is dropped in that pole's column;
+    // anywhere else (a ring, the status bar, outside the window) it goes back and counts nothing.
+    void PointerUp(double x, double y);
 
-    // The aids; each puts a lifted ring back first.
-    void Undo();
-    void Redo();
-    void Restart();
-    void Hint();
-    void HintTimeUp() { game_.ClearHint(); }
-    // Starts Solve with its first move; true when more are to come, one every kSolveStepMs.
-    bool StartSolving();
-    // The next move of Solve; false once it is over (the level ended, or the player acted).
-    bool SolveStep();
+    // A key pressed; false when it is not the game's, for the frontend to pass on. A pole's key
+    // lifts that pole's top ring, or puts a ring lifted by its key down there (false when the
+    // level has no such pole); Escape puts back a lifted ring, however it was lifted. Any key
+    // stops Solve.
+    bool Key(GameKey key);
+
+    // A menu item, or its shortcut.
+    void Run(texts::Command command);
+    // Whether a menu item can be chosen now.
+    bool Enabled(texts::Command command) const;
+    // A menu opened: Solve stops where it is.
+    void MenuOpened();
+
+    // The window lost the focus: a lifted ring goes back, with no move.
+    void FocusLost();
+    // The window gained the focus: a player coming back to the game hears the board (not when
+    // the focus comes back from the game's own dialog).
+    void FocusGained();
+
+    // The time the game asked for has come: the clock counts the seconds that passed, an old
+    // hint goes, Solve makes its next move.
+    void Wake();
+    // How long until the game wants to be woken, in milliseconds; nothing while it has nothing
+    // to do by itself.
+    std::optional<int> MsUntilWake() const;
+
     bool Solving() const { return solving_; }
-    // Anything the player does stops Solve where it is: a key, a click, a menu opened.
-    void PlayerActed() { solving_ = false; }
-
-    // The window gained the focus: the player hears the board.
-    void FocusGained() { game_.SayBoard(); }
+    // The question the game waits for, to show as a dialog; nothing when none waits.
+    const Question* Waiting() const { return game_.Waiting(); }
+    // The player's answer to it, when the Desktop could not answer at once.
+    void Answer(const pylons::Answer& answer) { game_.Answered(answer); }
 
 private:
     std::optional<Lift> TopRingOf(int pole) const;
+    bool PoleKey(int pole);
+    bool Escape();
     void Drop(int pole);
+    void StartSolving();
+    void SolveStep();
 
     frmMain& game_;
     std::optional<Lift> lift_;
+    double pressX_ = 0; // where the mouse took the lifted ring, and the ring's picture then
+    double pressY_ = 0;
+    double pictureLeft_ = 0;
+    double pictureTop_ = 0;
     bool solving_ = false;
+    std::int64_t nextStepAt_ = 0;
 };
 
 } // namespace pylons

@@ -117,18 +117,20 @@ std::string LiftedOutline(int ring) {
     return "Ring " + Number(ring) + " lifted";
 }
 
-std::string BoardDescription(int level, const Stacks& stacks) {
-    std::string said = Caption(level);
-    for (std::size_t p = 0; p < stacks.size(); ++p) {
+std::string BoardDescription(const Position& position) {
+    const PoleStacks stacks = position.Stacks();
+    std::string said = Caption(position.level);
+    for (std::size_t p = 0; p < static_cast<std::size_t>(position.Poles()); ++p) {
         said += ". " + PoleDescription(static_cast<int>(p) + 1, stacks[p]);
     }
     return said;
 }
 
-std::string BoardAloud(int level, const Stacks& stacks) {
-    std::string said = "Level " + Number(level);
+std::string BoardAloud(const Position& position) {
+    const PoleStacks stacks = position.Stacks();
+    std::string said = "Level " + Number(position.level);
     std::vector<int> empty;
-    for (std::size_t p = 0; p < stacks.size(); ++p) {
+    for (std::size_t p = 0; p < static_cast<std::size_t>(position.Poles()); ++p) {
         if (stacks[p].empty()) {
             empty.push_back(static_cast<int>(p) + 1);
         } else {

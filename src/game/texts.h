@@ -1,5 +1,7 @@
 #pragma once
 
+#include "board/position.h"
+
 #include <array>
 #include <span>
 #include <string>
@@ -30,6 +32,16 @@ inline constexpr std::string_view kNotASaveGame = "Not A valid savegame";
 inline constexpr std::string_view kNotSaved = "The game could not be saved.";
 inline constexpr std::string_view kNotLoaded = "The game could not be loaded.";
 
+// The buttons of the game's own dialogs (the name prompt, the small windows, a web page's
+// messages); a desktop's message boxes carry the desktop's own.
+inline constexpr std::string_view kOk = "OK";
+inline constexpr std::string_view kCancel = "Cancel";
+inline constexpr std::string_view kYes = "Yes";
+inline constexpr std::string_view kNo = "No";
+// A file dialog that was given a folder that does not exist; %1 is the folder.
+inline constexpr std::string_view kFolderMissing =
+    "%1\r\nThe folder does not exist.\r\nPlease verify the correct folder was given.";
+
 // The file dialog.
 inline constexpr std::string_view kFileFilter = "Pylons games|*.WIM"; // description|pattern
 inline constexpr std::string_view kFileExtension = "WIM";
@@ -37,6 +49,7 @@ inline constexpr std::string_view kFileExtension = "WIM";
 // The main window's menus, in order. The access key follows '&'; a shortcut is written as the
 // desktop's key names ("Ctrl+Z"), empty for none.
 enum class Command { Save, Load, HiScore, Quit, Undo, Redo, Restart, Hint, Solve, Web, About };
+inline constexpr int kCommands = 11;
 struct MenuItem {
     std::string_view name; // the control's name, mnuSave to mnuAbout
     std::string_view caption;
@@ -77,16 +90,15 @@ std::string Finished(int level, double moves);
 std::string Lifted(int ring, int pole);
 std::string PutBack(int ring, int pole);
 
-// What a screen reader says of the board: the rings of each pole, bottom first.
-using Stacks = std::vector<std::vector<int>>; // pole 1 first, the poles of the level only
-std::string PoleName(int pole);               // the pole's button: "Pole 2"
+// What a screen reader says of the board.
+std::string PoleName(int pole);                                       // the pole's button: "Pole 2"
 std::string PoleDescription(int pole, const std::vector<int>& rings); // "Pole 2: rings 5, 3"
 std::string RingDescription(int ring, int pole, bool free); // "Ring 1 on pole 3, can be moved"
 std::string LiftedOutline(int ring);                        // "Ring 1 lifted"
-// The board's name: the caption, then every pole.
-std::string BoardDescription(int level, const Stacks& stacks);
+// The board's name: the caption, then every pole in play.
+std::string BoardDescription(const Position& position);
 // Said at a level's start and when the window gains the focus: "Level 4. Pole 1: rings 4, 3,
 // 2, 1. Poles 2, 3 and 4: no rings".
-std::string BoardAloud(int level, const Stacks& stacks);
+std::string BoardAloud(const Position& position);
 
 } // namespace pylons::texts

@@ -1,7 +1,7 @@
 #include "ui/board_widgets.h"
 
+#include "game/look.h"
 #include "game/texts.h"
-#include "ui/main_window.h"
 #include "ui/text_conversion.h"
 
 #include <QAccessible>
@@ -11,9 +11,12 @@
 
 namespace pylons {
 
-RingPicture::RingPicture(int number, MainWindow& window, QWidget* parent)
-    : QWidget(parent), number_(number), window_(window) {
+RingPicture::RingPicture(int number, QWidget* parent) : QWidget(parent), number_(number) {
     setObjectName(QStringLiteral("picRing%1").arg(number));
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    // A move without a button that reaches the ring still goes on to the board, which ends a
+    // drag whose release it did not see.
+    setMouseTracking(true);
 }
 
 void RingPicture::SetColour(Rgb colour) {
@@ -31,17 +34,24 @@ void RingPicture::SetHinted(bool hinted) {
     }
 }
 
-// The hint's colours: a blue that stands out against every ring, and gold for the pole.
-const QColor kHintFrame(0, 70, 200);
-const QColor kHintPole(235, 180, 20);
+namespace {
+
+QColor Colour(Rgb rgb) {
+    return QColor(rgb.red, rgb.green, rgb.blue);
+}
+
+} // namespace
 
 void RingPicture::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const QRectF area = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     painter.fillRect(rect(), colour_);
     // A raised edge: light above and left, dark below and right.
-    const QColor light = colour_.lightness() < 40 ? QColor(90, 90, 90) : colour_.lighter(135);
-    const QColor dark = colour_.lightness() < 40 ? QColor(0, 0, 0) : colour_.darker(170);
+    const look::Edges edges = look::RingEdges({static_cast<std::uint8_t>(colour_.red()),
+                                               static_cast<std::uint8_t>(colour_.green()),
+                                               static_cast<std::uint8_t>(colour_.blue())});
+    const QColor light = Colour(edges.light);
+    const QColor dark = Colour(edges.dark);
     painter.setPen(QPen(light, 1));
     painter.drawLine(area.bottomLeft(), area.topLeft());
     painter.drawLine(area.topLeft(), area.topRight());
@@ -49,24 +59,9 @@ void RingPicture::paintEvent(QPaintEvent*) {
     painter.drawLine(area.topRight(), area.bottomRight());
     painter.drawLine(area.bottomRight(), area.bottomLeft());
     if (hinted_) {
-        painter.setPen(QPen(kHintFrame, 3));
-        painter.drawRect(QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5));
-    }
-}
-
-void RingPicture::mousePressEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton) {
-        window_.BeginDrag(*this, event->position().toPoint());
-    }
-}
-
-void RingPicture::mouseMoveEvent(QMouseEvent* event) {
-    window_.DragMove(event->globalPosition().toPoint(), event->buttons());
-}
-
-void RingPicture::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton) {
-        window_.DragRelease(event->globalPosition().toPoint());
+        const double inset = look::kHintFrameWidth / 2.0;
+        painter.setPen(QPen(Colour(look::kHintFrame), look::kHintFrameWidth));
+        painter.drawRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset));
     }
 }
 
@@ -79,8 +74,8 @@ void PoleShape::SetHinted(bool hinted) {
 
 void PoleShape::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.fillRect(rect(), hinted_ ? kHintPole : QColor(150, 100, 55));
-    painter.setPen(QColor(90, 55, 25));
+    painter.fillRect(rect(), Colour(hinted_ ? look::kHintPole : look::kPole));
+    painter.setPen(Colour(look::kPoleEdge));
     painter.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
 }
 
@@ -93,10 +88,10 @@ DragOutline::DragOutline(QWidget* parent) : QWidget(parent) {
 
 void DragOutline::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    QPen pen(Qt::black, 1, Qt::DotLine);
+    QPen pen(Colour(look::kOutline), 1, Qt::DotLine);
     painter.setPen(pen);
     painter.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
-    pen.setColor(Qt::white);
+    pen.setColor(Colour(look::kOutlineInside));
     pen.setDashOffset(1);
     painter.setPen(pen);
     painter.drawRect(QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5));

@@ -10,8 +10,6 @@
 
 namespace pylons {
 
-class MainWindow;
-
 // Window units (1/1440 inch) to logical pixels: 15 to one. Qt scales logical pixels for hi-DPI
 // screens, and everything is painted, so nothing is a scaled-up bitmap.
 constexpr int kTwipsPerPixel = 15;
@@ -19,12 +17,11 @@ inline int ToPixels(double twips) {
     return static_cast<int>(std::lround(twips / kTwipsPerPixel));
 }
 
-// A ring's picture: its colour with a raised edge. Pressing the mouse on a ring that can be
-// dragged starts a drag, which the main window runs.
+// A ring's picture: its colour with a raised edge. The mouse passes through it to the board.
 class RingPicture final : public QWidget {
     Q_OBJECT
 public:
-    RingPicture(int number, MainWindow& window, QWidget* parent);
+    RingPicture(int number, QWidget* parent);
     int Number() const { return number_; }
     void SetColour(Rgb colour);
     // Drawn with a bright frame while a hint names this ring.
@@ -33,13 +30,9 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     int number_;
-    MainWindow& window_;
     QColor colour_;
     bool hinted_ = false;
 };

@@ -1,7 +1,8 @@
 #include "ui/frm_about.h"
 
 #include "game/desktop.h"
-#include "game/links.h"
+#include "game/look.h"
+#include "game/small_windows.h"
 #include "game/texts.h"
 #include "ui/small_window.h"
 #include "ui/text_conversion.h"
@@ -20,9 +21,10 @@ public:
     LinkLabel(const QString& text, std::function<void()> onClick, QWidget* parent)
         : QLabel(text, parent), onClick_(std::move(onClick)) {
         setCursor(Qt::PointingHandCursor);
-        QPalette blue = palette();
-        blue.setColor(QPalette::WindowText, QColor(0, 0, 255));
-        setPalette(blue);
+        QPalette link = palette();
+        link.setColor(QPalette::WindowText,
+                      QColor(look::kLink.red, look::kLink.green, look::kLink.blue));
+        setPalette(link);
     }
 
 protected:
@@ -55,26 +57,18 @@ frmAbout::frmAbout(Desktop& desktop, QWidget* owner) : QDialog(owner), desktop_(
     name->setObjectName(QStringLiteral("lblNaam"));
     Place(*name, layout::about::kVersion);
 
-    auto* site = new LinkLabel(
-        FromGameText(kWebSiteAddress), [this] { lblWebSite_Click(); }, this);
-    site->setObjectName(QStringLiteral("lblWebSite"));
-    Place(*site, layout::about::kWebSite);
-
-    auto* email = new LinkLabel(
-        FromGameText(kEmailAddress), [this] { lblEmail_Click(); }, this);
-    email->setObjectName(QStringLiteral("lblEmail"));
-    Place(*email, layout::about::kEmail);
+    const auto links = AboutLinks();
+    const layout::Box places[] = {layout::about::kWebSite, layout::about::kEmail};
+    for (std::size_t i = 0; i < links.size(); ++i) {
+        const std::string target = links[i].target;
+        auto* label = new LinkLabel(
+            FromGameText(links[i].text), [this, target] { desktop_.ShellOpen(target); }, this);
+        label->setObjectName(FromGameText(links[i].name));
+        Place(*label, places[i]);
+    }
 
     connect(AddOkButton(*this, layout::about::kOk), &QPushButton::clicked, this,
             &frmAbout::cmdOk_Click);
-}
-
-void frmAbout::lblWebSite_Click() {
-    desktop_.ShellOpen(kWebSiteAddress);
-}
-
-void frmAbout::lblEmail_Click() {
-    desktop_.ShellOpen(std::string(kMailtoPrefix) + std::string(kEmailAddress));
 }
 
 } // namespace pylons

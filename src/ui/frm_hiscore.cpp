@@ -1,6 +1,6 @@
 #include "ui/frm_hiscore.h"
 
-#include "game/text.h"
+#include "game/small_windows.h"
 #include "game/texts.h"
 #include "ui/small_window.h"
 #include "ui/text_conversion.h"
@@ -14,18 +14,14 @@
 namespace pylons {
 namespace {
 
-// A fixed-length field ends in blanks that belong to the data, not to the drawing: left in, they
-// make "Wim Kolckenberger" wider than its column, which then cuts the name short with an ellipsis.
-// The rows keep every character; only what is drawn leaves the trailing blanks out.
-class WithoutTrailingBlanks final : public QStyledItemDelegate {
+// The rows keep every character of their fields; what is drawn leaves the trailing blanks out,
+// which would otherwise push "Wim Kolckenberger" past its column and cut it with an ellipsis.
+class DrawnWithoutTrailingBlanks final : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
     QString displayText(const QVariant& value, const QLocale& locale) const override {
-        QString text = QStyledItemDelegate::displayText(value, locale);
-        while (text.endsWith(QLatin1Char(' '))) {
-            text.chop(1);
-        }
-        return text;
+        const QString text = QStyledItemDelegate::displayText(value, locale);
+        return FromGameText(WithoutTrailingBlanks(ToGameText(text)));
     }
 };
 
@@ -44,8 +40,8 @@ frmHiscore::frmHiscore(const HiScoreTable& table, QWidget* owner)
 
     cmbLevels_->setObjectName(QStringLiteral("cmbLevels"));
     Place(*cmbLevels_, layout::hiscore::kLevels);
-    for (int level = 3; level <= 9; ++level) {
-        cmbLevels_->addItem(QString::number(level));
+    for (const std::string& level : HiScoreLevelItems()) {
+        cmbLevels_->addItem(FromGameText(level));
     }
     cmbLevels_->setCurrentIndex(-1);
     connect(cmbLevels_, &QComboBox::activated, this, &frmHiscore::cmbLevels_Click);
@@ -60,24 +56,23 @@ frmHiscore::frmHiscore(const HiScoreTable& table, QWidget* owner)
         lsvHiScore_->setColumnWidth(column, ToPixels(layout::hiscore::kColumnWidths[column]));
     }
     lsvHiScore_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    lsvHiScore_->setItemDelegate(new WithoutTrailingBlanks(lsvHiScore_));
+    lsvHiScore_->setItemDelegate(new DrawnWithoutTrailingBlanks(lsvHiScore_));
 
     connect(AddOkButton(*this, layout::hiscore::kOk), &QPushButton::clicked, this,
             &frmHiscore::cmdOk_Click);
 }
 
 void frmHiscore::cmbLevels_Click() {
-    const int position = cmbLevels_->currentIndex();
-    if (position < 0) {
+    const std::vector<HiScoreRow> rows = HiScoreRows(table_, cmbLevels_->currentIndex());
+    if (rows.empty()) {
         return;
     }
     lsvHiScore_->clear();
-    for (int place = 1; place <= 3; ++place) {
-        const HiScoreRecord& record = table_.Record(position * 3 + place);
+    for (const HiScoreRow& shown : rows) {
         auto* row = new QTreeWidgetItem(lsvHiScore_);
-        row->setText(0, FromGameText(record.Name.View()));
-        row->setText(1, FromGameText(record.Time.View()));
-        row->setText(2, FromGameText(NumberText(record.Moves)));
+        row->setText(0, FromGameText(shown.name));
+        row->setText(1, FromGameText(shown.time));
+        row->setText(2, FromGameText(shown.moves));
     }
 }
 

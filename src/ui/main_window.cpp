@@ -3,12 +3,9 @@
 #include "game/layout.h"
 #include "game/texts.h"
 #include "ui/board_widgets.h"
-#include "ui/frm_about.h"
-#include "ui/frm_hiscore.h"
 #include "ui/text_conversion.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -18,8 +15,6 @@
 #include <QMouseEvent>
 #include <QRadioButton>
 #include <QScreen>
-
-#include <map>
 
 namespace pylons {
 
@@ -38,19 +33,11 @@ MainWindow::MainWindow(const std::filesystem::path& hiScoreFile)
     BuildBoard();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
-    hintTimer_.setSingleShot(true);
-    hintTimer_.setInterval(PlayerInput::kHintShowsMs);
-    connect(&hintTimer_, &QTimer::timeout, this, [this] {
-        input_.HintTimeUp();
+    wake_.setSingleShot(true);
+    connect(&wake_, &QTimer::timeout, this, [this] {
+        input_.Wake();
         Refresh();
     });
-    solveTimer_.setSingleShot(true);
-    solveTimer_.setInterval(PlayerInput::kSolveStepMs);
-    connect(&solveTimer_, &QTimer::timeout, this, [this] { SolveTick(); });
-
-    timElapsed_.setObjectName(QStringLiteral("timElapsed"));
-    timElapsed_.setInterval(game_.timElapsed.Interval);
-    connect(&timElapsed_, &QTimer::timeout, this, [this] { timElapsed_Timer(); });
 
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (screen != nullptr) {
@@ -100,18 +87,10 @@ void MainWindow::Refresh() {
     for (std::size_t i = 0; i < 3; ++i) {
         panels_[i]->setText(FromGameText(game_.stbStatusBar.panels[i].Text));
     }
-    if (game_.timElapsed.Enabled != timElapsed_.isActive()) {
-        if (game_.timElapsed.Enabled) {
-            timElapsed_.start();
-        } else {
-            timElapsed_.stop();
-        }
+    for (const auto& [command, action] : actions_) {
+        action->setEnabled(input_.Enabled(command));
     }
     ShowHint();
-    mnuUndo_->setEnabled(game_.CanUndo());
-    mnuRedo_->setEnabled(game_.CanRedo());
-    mnuHint_->setEnabled(game_.CanSolve());
-    mnuSolve_->setEnabled(game_.CanSolve() && !input_.Solving());
     ShowOutline();
     DescribeForScreenReaders();
     // What one event made the game say is said at once, in its order; before the window shows,
@@ -120,10 +99,13 @@ void MainWindow::Refresh() {
         announcer_->Say(toSay_.join(QStringLiteral(". ")));
         toSay_.clear();
     }
+    if (const auto ms = input_.MsUntilWake()) {
+        wake_.start(*ms);
+    } else {
+        wake_.stop();
+    }
     if (game_.Unloaded) {
-        CancelDrag();
-        StopSolving();
-        timElapsed_.stop();
+        wake_.stop();
         close();
     }
 }
@@ -141,94 +123,13 @@ void MainWindow::ShowHint() {
         return;
     }
     hintText_->setText(text);
-    hintText_->setGeometry(4, ToPixels(kPoleTop) + 8, board_->width() - 8,
-                           hintText_->sizeHint().height() + 4);
+    const Box box = HintBox(game_.Window.Width);
+    hintText_->setGeometry(ToPixels(box.left), ToPixels(box.top), ToPixels(box.width),
+                           ToPixels(box.height));
     hintText_->setVisible(!text.isEmpty());
     if (!text.isEmpty()) {
         hintText_->raise();
-        hintTimer_.start();
-    } else {
-        hintTimer_.stop();
     }
-}
-
-void MainWindow::timElapsed_Timer() {
-    // A tick can still arrive after a finished level stopped the clock, while its messages are
-    // open; it counts nothing then.
-    if (game_.timElapsed.Enabled) {
-        game_.timElapsed_Timer();
-    }
-    Refresh();
-}
-
-void MainWindow::BeginDrag(RingPicture& ring, QPoint grabOffset) {
-    if (!input_.Press(ring.Number())) {
-        Refresh(); // a ring lifted by its key went back; a fixed ring cannot be picked up
-        return;
-    }
-    grabOffset_ = grabOffset;
-    lastDragPos_ = ring.mapToGlobal(grabOffset);
-    outline_->setGeometry(ring.geometry());
-    Refresh();
-    WatchApplication();
-}
-
-void MainWindow::WatchApplication() {
-    qApp->removeEventFilter(this);
-    if ((Dragging() && !HoldingByKeyboard()) || input_.Solving()) {
-        qApp->installEventFilter(this);
-    }
-}
-
-bool MainWindow::OverWindowSurface(QPoint globalPos) const {
-    const QPoint at = board_->mapFromGlobal(globalPos);
-    if (!board_->rect().contains(at)) {
-        return false;
-    }
-    QWidget* under = board_->childAt(at); // the outline lets the mouse through
-    return under == nullptr || qobject_cast<PoleShape*>(under) != nullptr ||
-           qobject_cast<QRadioButton*>(under) != nullptr;
-}
-
-float MainWindow::TwipsX(QPoint globalPos) const {
-    return static_cast<float>(board_->mapFromGlobal(globalPos).x() * kTwipsPerPixel);
-}
-
-void MainWindow::DragMove(QPoint globalPos, Qt::MouseButtons buttons) {
-    if (!Dragging() || HoldingByKeyboard()) {
-        return;
-    }
-    if (!(buttons & Qt::LeftButton)) {
-        CancelDrag(); // the button came up where we did not see it
-        return;
-    }
-    lastDragPos_ = globalPos;
-    outline_->move(board_->mapFromGlobal(globalPos) - grabOffset_);
-    if (OverWindowSurface(globalPos)) {
-        input_.DragOver(TwipsX(globalPos));
-        Refresh();
-    }
-}
-
-void MainWindow::DragRelease(QPoint globalPos) {
-    if (!Dragging() || HoldingByKeyboard()) {
-        return;
-    }
-    if (globalPos != lastDragPos_) {
-        DragMove(globalPos, Qt::LeftButton);
-    }
-    // The outline goes before the game runs the drop: finishing a level opens message boxes.
-    outline_->hide();
-    qApp->removeEventFilter(this);
-    input_.Release(OverWindowSurface(globalPos));
-    WatchApplication();
-    Refresh();
-}
-
-void MainWindow::CancelDrag() {
-    input_.Cancel();
-    outline_->hide();
-    WatchApplication();
 }
 
 void MainWindow::ShowOutline() {
@@ -238,10 +139,8 @@ void MainWindow::ShowOutline() {
         return;
     }
     const PictureBox& picture = game_.picRing[static_cast<std::size_t>(lift->ring - 1)];
-    if (lift->byKeyboard) {
-        outline_->setGeometry(ToPixels(lift->OutlineLeft), ToPixels(lift->OutlineTop),
-                              ToPixels(picture.Width), ToPixels(picture.Height));
-    }
+    outline_->setGeometry(ToPixels(lift->OutlineLeft), ToPixels(lift->OutlineTop),
+                          ToPixels(picture.Width), ToPixels(picture.Height));
     const QString name = FromGameText(texts::LiftedOutline(lift->ring));
     if (outline_->accessibleName() != name) {
         outline_->setAccessibleName(name); // each change is an event on the accessibility bus
@@ -250,19 +149,6 @@ void MainWindow::ShowOutline() {
         outline_->raise();
         outline_->show();
     }
-}
-
-void MainWindow::keyPressEvent(QKeyEvent* event) {
-    const int pole = event->key() - Qt::Key_1 + 1;
-    const bool digit = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier &&
-                       event->key() >= Qt::Key_1 && event->key() <= Qt::Key_4;
-    const bool handled = event->key() == Qt::Key_Escape ? input_.Escape()
-                         : digit                        ? input_.PoleKey(pole)
-                                                        : false;
-    if (!handled) {
-        QMainWindow::keyPressEvent(event);
-    }
-    Refresh();
 }
 
 void MainWindow::DescribeForScreenReaders() {
@@ -288,117 +174,85 @@ void MainWindow::DescribeForScreenReaders() {
     }
 }
 
+void MainWindow::Run(texts::Command command) {
+    input_.Run(command);
+    Refresh();
+}
+
+bool MainWindow::Mouse(QEvent* event) {
+    if (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseMove &&
+        event->type() != QEvent::MouseButtonRelease) {
+        return false;
+    }
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    const double x = mouse->position().x() * kTwipsPerPixel;
+    const double y = mouse->position().y() * kTwipsPerPixel;
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        if (mouse->button() == Qt::LeftButton) {
+            input_.PointerDown(x, y);
+        }
+        break;
+    case QEvent::MouseMove:
+        if (!Dragging()) {
+            return true; // the board follows the mouse only to see a drag end unseen
+        }
+        input_.PointerMove(x, y, (mouse->buttons() & Qt::LeftButton) != 0);
+        break;
+    case QEvent::MouseButtonRelease:
+        if (mouse->button() != Qt::LeftButton) {
+            return true;
+        }
+        input_.PointerUp(x, y);
+        break;
+    default:
+        return false;
+    }
+    Refresh();
+    return true;
+}
+
+void MainWindow::keyPressEvent(QKeyEvent* event) {
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    GameKey key = GameKey::Other;
+    if (event->key() == Qt::Key_Escape) {
+        key = GameKey::Escape;
+    } else if (plain && event->key() >= Qt::Key_1 && event->key() <= Qt::Key_4) {
+        key = static_cast<GameKey>(event->key() - Qt::Key_1 + 1);
+    }
+    if (!input_.Key(key)) {
+        QMainWindow::keyPressEvent(event);
+    }
+    Refresh();
+}
+
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == menuBar()) {
-        // Alt, let go, then a letter: the menu bar has the keyboard and the letter is a menu's
-        // access key (H for Help), not the shortcut of an item that happens to share it.
-        if (event->type() == QEvent::ShortcutOverride && menuBar()->hasFocus() &&
+    if (watched == board_) {
+        return Mouse(event) || QMainWindow::eventFilter(watched, event);
+    }
+    if (watched == menuBar() && event->type() == QEvent::ShortcutOverride) {
+        // Alt, let go, then a letter: while the menu bar shows a menu's name chosen, the letter
+        // is a menu's access key (H for Help), not the shortcut of an item that shares it. Once
+        // the menus are left, the letters are the game's again.
+        if (menuBar()->activeAction() != nullptr &&
             static_cast<QKeyEvent*>(event)->modifiers() == Qt::NoModifier) {
             event->accept();
             return true;
         }
-        return QMainWindow::eventFilter(watched, event);
-    }
-    if (Dragging() && !HoldingByKeyboard() && event->type() == QEvent::MouseMove &&
-        !(static_cast<QMouseEvent*>(event)->buttons() & Qt::LeftButton)) {
-        CancelDrag();
-    }
-    if (input_.Solving() &&
-        (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride ||
-         event->type() == QEvent::MouseButtonPress)) {
-        StopSolving(); // any key or click stops the solver where it is
     }
     return QMainWindow::eventFilter(watched, event);
 }
 
 void MainWindow::changeEvent(QEvent* event) {
     if (event->type() == QEvent::ActivationChange) {
-        if (!isActiveWindow()) {
-            CancelDrag();
-        } else if (!desktop_.InDialog()) {
-            input_.FocusGained(); // coming back to the game, the player hears the board
+        if (isActiveWindow()) {
+            input_.FocusGained();
+        } else {
+            input_.FocusLost();
         }
         Refresh();
     }
     QMainWindow::changeEvent(event);
-}
-
-void MainWindow::mnuSave_Click() {
-    game_.mnuSave_Click();
-    Refresh();
-}
-
-void MainWindow::mnuLoad_Click() {
-    game_.mnuLoad_Click();
-    Refresh();
-}
-
-void MainWindow::mnuHiScore_Click() {
-    frmHiscore window(game_.HiScores, this);
-    window.exec();
-}
-
-void MainWindow::mnuQuit_Click() {
-    game_.mnuQuit_Click();
-    Refresh();
-}
-
-void MainWindow::mnuWeb_Click() {
-    game_.mnuWeb_Click();
-}
-
-void MainWindow::mnuAbout_Click() {
-    frmAbout window(desktop_, this);
-    window.exec();
-}
-
-void MainWindow::mnuUndo_Click() {
-    input_.Undo();
-    Refresh();
-}
-
-void MainWindow::mnuRedo_Click() {
-    input_.Redo();
-    Refresh();
-}
-
-void MainWindow::mnuRestart_Click() {
-    input_.Restart();
-    Refresh();
-}
-
-void MainWindow::mnuHint_Click() {
-    input_.Hint();
-    Refresh();
-}
-
-void MainWindow::mnuSolve_Click() {
-    outline_->hide();
-    const bool more = input_.StartSolving();
-    WatchApplication();
-    if (more) {
-        solveTimer_.start();
-    } else {
-        StopSolving();
-    }
-    Refresh();
-}
-
-void MainWindow::SolveTick() {
-    // The timer waits while a move runs: a finished level opens its messages inside it.
-    if (input_.SolveStep()) {
-        solveTimer_.start();
-    } else {
-        StopSolving();
-    }
-    Refresh();
-}
-
-void MainWindow::StopSolving() {
-    input_.PlayerActed();
-    solveTimer_.stop();
-    WatchApplication();
-    mnuSolve_->setEnabled(game_.CanSolve());
 }
 
 } // namespace pylons

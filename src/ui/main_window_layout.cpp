@@ -2,6 +2,7 @@
 // status bar, built and laid out as the game describes them.
 
 #include "game/layout.h"
+#include "game/look.h"
 #include "game/texts.h"
 #include "ui/board_widgets.h"
 #include "ui/main_window.h"
@@ -20,19 +21,6 @@ namespace pylons {
 using namespace layout;
 
 void MainWindow::BuildMenus() {
-    const std::map<texts::Command, void (MainWindow::*)()> handlers = {
-        {texts::Command::Save, &MainWindow::mnuSave_Click},
-        {texts::Command::Load, &MainWindow::mnuLoad_Click},
-        {texts::Command::HiScore, &MainWindow::mnuHiScore_Click},
-        {texts::Command::Quit, &MainWindow::mnuQuit_Click},
-        {texts::Command::Undo, &MainWindow::mnuUndo_Click},
-        {texts::Command::Redo, &MainWindow::mnuRedo_Click},
-        {texts::Command::Restart, &MainWindow::mnuRestart_Click},
-        {texts::Command::Hint, &MainWindow::mnuHint_Click},
-        {texts::Command::Solve, &MainWindow::mnuSolve_Click},
-        {texts::Command::Web, &MainWindow::mnuWeb_Click},
-        {texts::Command::About, &MainWindow::mnuAbout_Click},
-    };
     for (const texts::Menu& entry : texts::Menus()) {
         QMenu* menu = menuBar()->addMenu(FromGameText(entry.caption));
         menu->setObjectName(FromGameText(entry.name));
@@ -40,19 +28,18 @@ void MainWindow::BuildMenus() {
             if (item.separatorBefore) {
                 menu->addSeparator();
             }
-            QAction* action =
-                menu->addAction(FromGameText(item.caption), this, handlers.at(item.command));
+            const texts::Command command = item.command;
+            QAction* action = menu->addAction(FromGameText(item.caption), this,
+                                              [this, command] { Run(command); });
             action->setObjectName(FromGameText(item.name));
             action->setShortcut(QKeySequence(FromGameText(item.shortcut)));
-            actions_[item.command] = action;
+            actions_[command] = action;
         }
-        // Opening any menu stops the solver where it is.
-        connect(menu, &QMenu::aboutToShow, this, &MainWindow::StopSolving);
+        connect(menu, &QMenu::aboutToShow, this, [this] {
+            input_.MenuOpened();
+            Refresh();
+        });
     }
-    mnuUndo_ = actions_.at(texts::Command::Undo);
-    mnuRedo_ = actions_.at(texts::Command::Redo);
-    mnuHint_ = actions_.at(texts::Command::Hint);
-    mnuSolve_ = actions_.at(texts::Command::Solve);
     menuBar()->installEventFilter(this);
 }
 
@@ -61,6 +48,10 @@ void MainWindow::BuildBoard() {
     board_ = new Board(this);
     board_->setObjectName(QStringLiteral("board"));
     board_->setAutoFillBackground(true);
+    // The board takes every press, move and release over it; what lies at the point is the
+    // game's to say. Its children let the mouse through to it.
+    board_->setMouseTracking(true);
+    board_->installEventFilter(this);
     setCentralWidget(board_);
 
     for (std::size_t i = 0; i < 4; ++i) {
@@ -70,6 +61,7 @@ void MainWindow::BuildBoard() {
         option->setEnabled(false);
         option->setAutoExclusive(false); // the game keeps the four as one group
         option->setFocusPolicy(Qt::NoFocus);
+        option->setAttribute(Qt::WA_TransparentForMouseEvents);
         option->setGeometry(ToPixels(kOptionLefts[i]), ToPixels(kOptionTop), ToPixels(kOptionSize),
                             ToPixels(kOptionSize));
         option->hide();
@@ -80,17 +72,19 @@ void MainWindow::BuildBoard() {
         pole->setObjectName(QStringLiteral("shpPaal%1").arg(i + 1));
         pole->setGeometry(ToPixels(kPoleLefts[i]), ToPixels(kPoleTop), ToPixels(kPoleWidth),
                           ToPixels(kPoleHeight));
+        pole->setAttribute(Qt::WA_TransparentForMouseEvents);
         pole->hide();
         shpPaal_[i] = pole;
     }
     // Created after the poles, so that a ring covers its pole.
     for (std::size_t i = 0; i < 9; ++i) {
-        picRing_[i] = new RingPicture(static_cast<int>(i) + 1, *this, board_);
+        picRing_[i] = new RingPicture(static_cast<int>(i) + 1, board_);
         picRing_[i]->hide();
     }
 
     stbStatusBar_ = new StatusBarFrame(board_);
     stbStatusBar_->setObjectName(QStringLiteral("stbStatusBar"));
+    stbStatusBar_->setAttribute(Qt::WA_TransparentForMouseEvents);
     for (std::size_t i = 0; i < 3; ++i) {
         auto* panel = new QLabel(stbStatusBar_);
         panel->setObjectName(QStringLiteral("panel%1").arg(i + 1));
@@ -106,8 +100,12 @@ void MainWindow::BuildBoard() {
     hintText_->setObjectName(QStringLiteral("hintText"));
     hintText_->setAlignment(Qt::AlignCenter);
     hintText_->setAttribute(Qt::WA_TransparentForMouseEvents);
-    hintText_->setStyleSheet(QStringLiteral(
-        "background: rgba(255, 255, 255, 230); color: black; border: 1px solid rgb(0, 70, 200);"));
+    const auto css = [](Rgb colour) {
+        return QStringLiteral("rgb(%1, %2, %3)").arg(colour.red).arg(colour.green).arg(colour.blue);
+    };
+    hintText_->setStyleSheet(
+        QStringLiteral("background: %1; color: %2; border: 1px solid %3;")
+            .arg(css(look::kHintBack), css(look::kHintText), css(look::kHintFrame)));
     hintText_->hide();
 }
 

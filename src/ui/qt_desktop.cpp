@@ -1,6 +1,8 @@
 #include "ui/qt_desktop.h"
 
 #include "game/texts.h"
+#include "ui/frm_about.h"
+#include "ui/frm_hiscore.h"
 #include "ui/text_conversion.h"
 
 #include <QApplication>
@@ -29,10 +31,10 @@ public:
         if (pathMustExist_ && !chosen.isEmpty()) {
             const QFileInfo file(chosen.constFirst());
             if (!file.isDir() && !QFileInfo(file.absolutePath()).isDir()) {
-                QMessageBox::warning(this, windowTitle(),
-                                     tr("%1\nThe folder does not exist.\nPlease verify the "
-                                        "correct folder was given.")
-                                         .arg(QDir::toNativeSeparators(file.absolutePath())));
+                QString text = FromGameText(texts::kFolderMissing)
+                                   .arg(QDir::toNativeSeparators(file.absolutePath()));
+                text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+                QMessageBox::warning(this, windowTitle(), text);
                 return;
             }
         }
@@ -45,55 +47,77 @@ private:
 
 } // namespace
 
-MsgResult QtDesktop::MsgBox(std::string_view text, MsgStyle style) {
-    const QMessageBox::Icon icon =
-        style == MsgStyle::Critical ? QMessageBox::Critical : QMessageBox::Information;
-    const QMessageBox::StandardButtons buttons =
-        style == MsgStyle::YesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok;
-    // The game's two-line texts break with "\r\n"; Qt wants a plain line feed.
-    QString shown = FromGameText(text);
-    shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    ShowOwner();
-    const DialogOpen open(*this);
-    QMessageBox box(icon, FromGameText(texts::kTitle), shown, buttons, owner_);
-    box.setObjectName(QStringLiteral("msgBox"));
-    switch (box.exec()) {
-    case QMessageBox::Yes:
-        return MsgResult::Yes;
-    case QMessageBox::No:
-        return MsgResult::No;
-    default:
-        return MsgResult::Ok;
+std::optional<Answer> QtDesktop::Ask(const Question& question) {
+    // The window behind the dialog shows the board as it is now: a finishing move asks its
+    // questions before the drop is drawn.
+    if (beforeDialog_) {
+        beforeDialog_();
     }
+    return std::visit([this](const auto& asked) { return Show(asked); }, question);
 }
 
-std::string QtDesktop::InputBox(std::string_view prompt, std::string_view title,
-                                std::string_view defaultText) {
-    ShowOwner();
-    const DialogOpen open(*this);
+Answer QtDesktop::Show(const MessageQuestion& message) {
+    const QMessageBox::Icon icon =
+        message.style == MsgStyle::Critical ? QMessageBox::Critical : QMessageBox::Information;
+    const QMessageBox::StandardButtons buttons =
+        message.style == MsgStyle::YesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok;
+    // The game's two-line texts break with "\r\n"; Qt wants a plain line feed.
+    QString shown = FromGameText(message.text);
+    shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    QMessageBox box(icon, FromGameText(texts::kTitle), shown, buttons, owner_);
+    box.setObjectName(QStringLiteral("msgBox"));
+    Answer answer;
+    switch (box.exec()) {
+    case QMessageBox::Yes:
+        answer.button = MsgResult::Yes;
+        break;
+    case QMessageBox::No:
+        answer.button = MsgResult::No;
+        break;
+    default:
+        answer.button = MsgResult::Ok;
+        break;
+    }
+    return answer;
+}
+
+Answer QtDesktop::Show(const NameQuestion& name) {
     QInputDialog dialog(owner_);
     dialog.setObjectName(QStringLiteral("inputBox"));
-    dialog.setWindowTitle(FromGameText(title));
-    dialog.setLabelText(FromGameText(prompt));
-    // The name offered is the one typed last time, exactly, wherever the game offers its
-    // single-byte form.
-    const bool offeringLast = !lastTyped_.isEmpty() && ToGameText(lastTyped_) == defaultText;
-    dialog.setTextValue(offeringLast ? lastTyped_ : FromGameText(defaultText));
-    lastTyped_.clear();
-    if (dialog.exec() != QDialog::Accepted) {
-        return {};
+    dialog.setWindowTitle(FromGameText(name.title));
+    dialog.setLabelText(FromGameText(name.prompt));
+    dialog.setOkButtonText(FromGameText(texts::kOk));
+    dialog.setCancelButtonText(FromGameText(texts::kCancel));
+    dialog.setTextValue(
+        QString::fromUcs4(name.offered.data(), static_cast<qsizetype>(name.offered.size())));
+    Answer answer;
+    if (dialog.exec() == QDialog::Accepted) {
+        const QList<uint> codes = dialog.textValue().toUcs4();
+        answer.name.emplace(codes.begin(), codes.end());
     }
-    lastTyped_ = dialog.textValue();
-    return ToGameText(lastTyped_);
+    return answer;
+}
+
+Answer QtDesktop::Show(const HiScoreWindow& window) {
+    frmHiscore shown(window.scores, owner_);
+    shown.exec();
+    return {};
+}
+
+Answer QtDesktop::Show(const AboutWindow&) {
+    frmAbout shown(*this, owner_);
+    shown.exec();
+    return {};
 }
 
 void QtDesktop::Beep() {
     QApplication::beep();
 }
 
-std::optional<std::filesystem::path> QtDesktop::ChooseFile(FileDialogMode mode,
-                                                           const FileDialog& settings) {
-    const DialogOpen open(*this);
+Answer QtDesktop::Show(const FileQuestion& file) {
+    const FileDialog& settings = file.settings;
+    const FileDialogMode mode = file.mode;
+    Answer answer;
     GameFileDialog dialog(owner_, FromGameText(settings.DialogTitle), settings.PathMustExist);
     dialog.setObjectName(QStringLiteral("cdbFilePic"));
     // "Pylons games|*.WIM": a description and its pattern.
@@ -116,15 +140,16 @@ std::optional<std::filesystem::path> QtDesktop::ChooseFile(FileDialogMode mode,
         dialog.selectFile(QFile::decodeName(settings.FileName.string().c_str()));
     }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
-        return std::nullopt;
+        return answer;
     }
     // Names as long as the system allows: no limit of our own.
     const QString chosen = dialog.selectedFiles().constFirst();
 #if defined(_WIN32)
-    return std::filesystem::path(chosen.toStdWString());
+    answer.file = std::filesystem::path(chosen.toStdWString());
 #else
-    return std::filesystem::path(QFile::encodeName(chosen).toStdString());
+    answer.file = std::filesystem::path(QFile::encodeName(chosen).toStdString());
 #endif
+    return answer;
 }
 
 void QtDesktop::Announce(std::string_view words) {

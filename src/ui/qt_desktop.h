@@ -10,8 +10,9 @@ class QWidget;
 
 namespace pylons {
 
-// The desktop as Qt offers it: message boxes, the name prompt, the beep, the file dialog and the
-// system's handler for web and mail addresses. Dialogs are modal to the given window.
+// The desktop as Qt offers it: message boxes, the name prompt, the beep, the file dialog, the
+// game's small windows and the system's handler for web and mail addresses. Every dialog is
+// modal to the given window, so every question is answered before Ask returns.
 class QtDesktop final : public Desktop {
 public:
     explicit QtDesktop(QWidget* owner) : owner_(owner) {}
@@ -21,28 +22,21 @@ public:
     // Where announcements go: the window says them to screen readers.
     void OnAnnounce(std::function<void(const QString&)> say) { say_ = std::move(say); }
 
-    MsgResult MsgBox(std::string_view text, MsgStyle style) override;
-    std::string InputBox(std::string_view prompt, std::string_view title,
-                         std::string_view defaultText) override;
+    std::optional<Answer> Ask(const Question& question) override;
     void Beep() override;
-    std::optional<std::filesystem::path> ChooseFile(FileDialogMode mode,
-                                                    const FileDialog& settings) override;
     void ShellOpen(std::string_view target) override;
     void Announce(std::string_view words) override;
 
 private:
-    void ShowOwner() const {
-        if (beforeDialog_) {
-            beforeDialog_();
-        }
-    }
+    Answer Show(const MessageQuestion& message);
+    Answer Show(const NameQuestion& name);
+    Answer Show(const FileQuestion& file);
+    Answer Show(const HiScoreWindow& window);
+    Answer Show(const AboutWindow& window);
 
     QWidget* owner_;
     std::function<void()> beforeDialog_;
     std::function<void(const QString&)> say_;
-    // The name as the player last typed it: the game keeps its single-byte form, which loses the
-    // characters the file cannot hold, and offers that form back.
-    QString lastTyped_;
 };
 
 } // namespace pylons

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "game/layout.h"
+#include "game/texts.h"
 #include "ui/board_widgets.h"
+#include "ui/text_conversion.h"
 
 #include <QDialog>
 #include <QPushButton>
@@ -27,7 +29,7 @@ inline void Place(QWidget& control, const layout::Box& box) {
 }
 
 inline QPushButton* AddOkButton(QDialog& window, const layout::Box& box) {
-    auto* ok = new QPushButton(QStringLiteral("OK"), &window);
+    auto* ok = new QPushButton(FromGameText(texts::kOk), &window);
     ok->setObjectName(QStringLiteral("cmdOk"));
     Place(*ok, box);
     ok->setDefault(true);

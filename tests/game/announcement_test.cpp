@@ -71,20 +71,30 @@ INSTANTIATE_TEST_SUITE_P(
                                 {"Level 3. Pole 1: rings 3, 2, 1. Poles 2 and 3: no rings"}},
                       Happening{"a ring lifted by its key and put down",
                                 [](GameFixture& f, PlayerInput& input) {
-                                    input.PoleKey(1);
+                                    input.Key(GameKey::Pole1);
                                     f.desktop.said.push_back("-");
-                                    input.PoleKey(2);
+                                    input.Key(GameKey::Pole2);
                                 },
                                 {"Ring 1 lifted from pole 1", "-", "Ring 1 to pole 2"}},
                       Happening{"a ring lifted by its key and put back",
                                 [](GameFixture&, PlayerInput& input) {
-                                    input.PoleKey(3);
-                                    input.Escape();
+                                    input.Key(GameKey::Pole3);
+                                    input.Key(GameKey::Escape);
                                 },
                                 {"Ring 3 lifted from pole 3", "Ring 3 put back on pole 3"}},
                       Happening{"a ring lifted by the mouse: the player sees it",
-                                [](GameFixture&, PlayerInput& input) { input.Press(1); },
+                                [](GameFixture& f, PlayerInput& input) {
+                                    const auto [x, y] = testing::RingCentre(f.game, 1);
+                                    input.PointerDown(x, y);
+                                },
                                 {}},
+                      Happening{"a ring held by the mouse and put back by Escape",
+                                [](GameFixture& f, PlayerInput& input) {
+                                    const auto [x, y] = testing::RingCentre(f.game, 1);
+                                    input.PointerDown(x, y);
+                                    input.Key(GameKey::Escape);
+                                },
+                                {"Ring 1 put back on pole 1"}},
                       Happening{"the window gaining the focus",
                                 [](GameFixture& f, PlayerInput& input) {
                                     f.Move(1, 2);
@@ -165,13 +175,13 @@ INSTANTIATE_TEST_SUITE_P(
     testing::ByWhat());
 
 TEST(Texts, BoardsAloudGroupTheEmptyPoles) {
-    EXPECT_EQ(texts::BoardAloud(4, {{4, 3, 2, 1}, {}, {}}),
+    EXPECT_EQ(texts::BoardAloud(Position::Of(4, {{{4, 3, 2, 1}, {}, {}, {}}})),
               "Level 4. Pole 1: rings 4, 3, 2, 1. Poles 2 and 3: no rings");
-    EXPECT_EQ(texts::BoardAloud(6, {{6, 5, 4, 3, 2, 1}, {}, {}, {}}),
+    EXPECT_EQ(texts::BoardAloud(Position::Of(6, {{{6, 5, 4, 3, 2, 1}, {}, {}, {}}})),
               "Level 6. Pole 1: rings 6, 5, 4, 3, 2, 1. Poles 2, 3 and 4: no rings");
-    EXPECT_EQ(texts::BoardAloud(3, {{3, 2}, {}, {1}}),
+    EXPECT_EQ(texts::BoardAloud(Position::Of(3, {{{3, 2}, {}, {1}, {}}})),
               "Level 3. Pole 1: rings 3, 2. Pole 3: rings 1. Pole 2: no rings");
-    EXPECT_EQ(texts::BoardAloud(3, {{3}, {2}, {1}}),
+    EXPECT_EQ(texts::BoardAloud(Position::Of(3, {{{3}, {2}, {1}, {}}})),
               "Level 3. Pole 1: rings 3. Pole 2: rings 2. Pole 3: rings 1");
 }
 

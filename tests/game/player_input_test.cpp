@@ -1,7 +1,9 @@
-// The player's input as every frontend hands it to the game: lifting (only a top ring), the
-// drag and its release, the pole keys with Escape, and what stops Solve.
+// The player's input as every frontend hands it to the game: the mouse at a point of the
+// window, the keys, the menus, the focus and the time that passed; and what the frontend draws
+// from it: the lifted ring, the enabled commands, the hint and the question that waits.
 
 #include "game/player_input.h"
+#include "support/case_name.h"
 #include "support/game_fixture.h"
 
 #include <gtest/gtest.h>
@@ -14,56 +16,231 @@ namespace {
 using testing::GameFixture;
 using testing::Layout;
 using testing::LayoutOf;
+using texts::Command;
+using Calls = std::vector<std::string>;
 
 struct Input : ::testing::Test {
     GameFixture f;
     PlayerInput input{f.game};
+
+    void PressRing(int ring) {
+        const auto [x, y] = testing::RingCentre(f.game, ring);
+        input.PointerDown(x, y);
+    }
+    // A point of a pole's column, above every ring.
+    std::pair<double, double> Column(int pole) const {
+        return {testing::ColumnCentre(f.game, pole), 300};
+    }
+    void DragTo(int ring, int pole) {
+        PressRing(ring);
+        const auto [x, y] = Column(pole);
+        input.PointerMove(x, y, true);
+        input.PointerUp(x, y);
+    }
+    void Later(std::int64_t ms) {
+        f.desktop.now += ms;
+        input.Wake();
+    }
 };
 
-TEST_F(Input, OnlyATopRingCanBeLiftedByTheMouse) {
-    f.LoadPosition(4, {{{4, 3}, {2}, {1}, {}}});
-    for (const int fixed : {4}) {
-        EXPECT_FALSE(input.Press(fixed)) << "ring " << fixed << " lies under ring 3";
-        EXPECT_FALSE(input.Lifted());
-    }
-    EXPECT_FALSE(input.Press(5)) << "no ring 5 at level 4";
-    EXPECT_FALSE(input.Press(0));
-    ASSERT_TRUE(input.Press(3));
-    EXPECT_EQ(input.Lifted()->ring, 3);
-    EXPECT_EQ(input.Lifted()->pole, 1);
-    EXPECT_FALSE(input.Lifted()->byKeyboard);
-    EXPECT_FALSE(input.Press(2)) << "one ring at a time";
+// What lies at a point, at the edges of the window, the status bar and the rings of level 3's
+// starting tower (ring 1 at 477.5 to 702.5 across, 3000 to 3375 down; ring 2 beneath it from
+// 3360; ring 3 at the bottom from 3720).
+struct HitCase {
+    const char* what;
+    double x;
+    double y;
+    Hit hit;
+};
+
+class HitTests : public ::testing::TestWithParam<HitCase> {};
+
+TEST_P(HitTests, NameWhatLiesAtThePoint) {
+    GameFixture f;
+    PlayerInput input(f.game);
+    EXPECT_EQ(input.HitTest(GetParam().x, GetParam().y), GetParam().hit);
 }
 
-TEST_F(Input, ADragDropsOverTheSurfaceAndPutsBackElsewhere) {
-    ASSERT_TRUE(input.Press(1));
-    input.DragOver(testing::ColumnCentre(f.game, 3));
-    EXPECT_TRUE(f.game.timElapsed.Enabled) << "the clock runs from the first drag over the window";
-    input.Release(false); // over a ring, the status bar or outside the window
+using K = Hit::Kind;
+INSTANTIATE_TEST_SUITE_P(
+    LevelThree, HitTests,
+    ::testing::Values(HitCase{"the top left corner", 0, 0, {K::Surface}},
+                      HitCase{"left of the window", -1, 100, {K::Outside}},
+                      HitCase{"above the window", 100, -0.5, {K::Outside}},
+                      HitCase{"the last unit of the width", 4004.5, 100, {K::Surface}},
+                      HitCase{"right of the width", 4005, 100, {K::Outside}},
+                      HitCase{"the last unit above the status bar", 100, 4199.9, {K::Surface}},
+                      HitCase{"the status bar's top", 100, 4200, {K::StatusBar}},
+                      HitCase{"the status bar's last unit", 4000, 4574.9, {K::StatusBar}},
+                      HitCase{"below the window", 100, 4575, {K::Outside}},
+                      HitCase{"ring 1's left edge", 477.5, 3100, {K::Ring, 1}},
+                      HitCase{"just left of ring 1", 477.4, 3100, {K::Surface}},
+                      HitCase{"ring 1's last unit across", 702.4, 3100, {K::Ring, 1}},
+                      HitCase{"just right of ring 1", 702.5, 3100, {K::Surface}},
+                      HitCase{"ring 1's top edge", 590, 3000, {K::Ring, 1}},
+                      HitCase{"just above ring 1", 590, 2999.9, {K::Surface}},
+                      HitCase{
+                          "where ring 1 lies on ring 2: the wider on top", 590, 3365, {K::Ring, 2}},
+                      HitCase{"ring 1 just above ring 2", 590, 3359.9, {K::Ring, 1}},
+                      HitCase{"ring 3 beside ring 2", 360, 3500, {K::Surface}},
+                      HitCase{"ring 3", 360, 3800, {K::Ring, 3}},
+                      HitCase{"pole 2", 1910, 2000, {K::Surface}},
+                      HitCase{"pole 3's button", 3247, 247, {K::Surface}}),
+    testing::ByWhat());
+
+TEST_F(Input, HiddenRingsAreNotThere) {
+    EXPECT_EQ(input.HitTest(590, 2700), (Hit{K::Surface})) << "ring 4 is not on level 3";
+    f.LoadPosition(4, {{{4, 3, 2, 1}, {}, {}, {}}});
+    EXPECT_EQ(input.HitTest(590, 3720 - 360 * 0 + 10), (Hit{K::Ring, 4}));
+}
+
+// A press lifts the ring it lands on, and only a pole's top ring: every ring of a spread-out
+// board, pressed at its middle and at its corners.
+TEST_F(Input, APressLiftsTheRingUnderThePointer) {
+    f.LoadPosition(6, {{{6, 5}, {2}, {4, 3}, {1}}});
+    const std::vector<int> free = {1, 2, 3, 5};
+    for (int ring = 1; ring <= 6; ++ring) {
+        const PictureBox& picture = f.game.picRing[static_cast<std::size_t>(ring - 1)];
+        const std::pair<double, double> points[] = {
+            testing::RingCentre(f.game, ring),
+            {picture.Left + 0.5, picture.Top + 0.5},
+            {picture.Left + picture.Width - 0.5, picture.Top + 0.5},
+        };
+        for (const auto& [x, y] : points) {
+            input.PointerDown(x, y);
+            const bool isFree = std::find(free.begin(), free.end(), ring) != free.end();
+            ASSERT_EQ(input.Lifted().has_value(), isFree) << "ring " << ring << " at " << x;
+            if (isFree) {
+                EXPECT_EQ(input.Lifted()->ring, ring);
+                EXPECT_FALSE(input.Lifted()->byKeyboard);
+                input.PointerUp(x, y); // over its own picture: back, and no move
+            }
+            EXPECT_FALSE(input.Lifted());
+        }
+    }
+    EXPECT_EQ(f.game.Moves(), 0);
+    input.PointerDown(1910, 2000);
+    EXPECT_FALSE(input.Lifted()) << "a press on the board lifts nothing";
+}
+
+TEST_F(Input, TheOutlineFollowsThePointerFromWhereTheRingWasTaken) {
+    const PictureBox& ring1 = f.game.picRing[0];
+    input.PointerDown(ring1.Left + 30, ring1.Top + 45);
+    ASSERT_TRUE(input.Lifted());
+    EXPECT_EQ(input.Lifted()->OutlineLeft, ring1.Left);
+    EXPECT_EQ(input.Lifted()->OutlineTop, ring1.Top);
+    input.PointerMove(ring1.Left + 930, ring1.Top - 705, true);
+    EXPECT_EQ(input.Lifted()->OutlineLeft, ring1.Left + 900);
+    EXPECT_EQ(input.Lifted()->OutlineTop, ring1.Top - 750);
+    EXPECT_EQ(ring1.Left, 477.5) << "the picture itself stays";
+}
+
+// Where the button is let go after ring 1 was carried over pole 3's column.
+struct ReleaseCase {
+    const char* what;
+    double x;
+    double y;
+    double moves;
+    Layout after;
+};
+
+class Releases : public ::testing::TestWithParam<ReleaseCase> {};
+
+TEST_P(Releases, DropOnlyOverTheWindowSurface) {
+    GameFixture f;
+    PlayerInput input(f.game);
+    const auto [x, y] = testing::RingCentre(f.game, 1);
+    input.PointerDown(x, y);
+    input.PointerMove(testing::ColumnCentre(f.game, 3), 300, true);
+    input.PointerUp(GetParam().x, GetParam().y);
     EXPECT_FALSE(input.Lifted());
+    EXPECT_EQ(f.game.Moves(), GetParam().moves);
+    EXPECT_EQ(LayoutOf(f.game), GetParam().after);
+    EXPECT_TRUE(f.game.timElapsed.Enabled) << "the drag over pole 3 started the clock";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LevelThree, Releases,
+    ::testing::Values(
+        ReleaseCase{"over pole 3's column", 3300, 1000, 1, {{{3, 2}, {}, {1}, {}}}},
+        ReleaseCase{"on pole 2's shape", 1910, 2000, 1, {{{3, 2}, {1}, {}, {}}}},
+        ReleaseCase{"on pole 3's button", 3247, 247, 1, {{{3, 2}, {}, {1}, {}}}},
+        ReleaseCase{"at the left edge of pole 2's column", 1335, 1000, 1, {{{3, 2}, {1}, {}, {}}}},
+        ReleaseCase{"one unit short of it", 1334, 1000, 1, {{{3, 2, 1}, {}, {}, {}}}},
+        ReleaseCase{"over ring 3", 360, 3800, 0, {{{3, 2, 1}, {}, {}, {}}}},
+        ReleaseCase{"over the status bar", 2000, 4300, 0, {{{3, 2, 1}, {}, {}, {}}}},
+        ReleaseCase{"right of the window", 4100, 1000, 0, {{{3, 2, 1}, {}, {}, {}}}},
+        ReleaseCase{"below the window", 3300, 5000, 0, {{{3, 2, 1}, {}, {}, {}}}}),
+    testing::ByWhat());
+
+TEST_F(Input, ADragThatNeverLeavesItsRingStartsNothing) {
+    PressRing(1);
+    const auto [x, y] = testing::RingCentre(f.game, 1);
+    input.PointerMove(x + 30, y, true);
+    input.PointerUp(x + 30, y);
+    EXPECT_FALSE(f.game.timElapsed.Enabled);
+    EXPECT_EQ(f.game.Moves(), 0);
+}
+
+TEST_F(Input, ADragEndsWhenItsButtonCameUpUnseenOrTheFocusGoes) {
+    PressRing(1);
+    input.PointerMove(2000, 300, false);
+    EXPECT_FALSE(input.Lifted());
+    input.PointerUp(2000, 300);
+    EXPECT_EQ(f.game.Moves(), 0);
+
+    PressRing(1);
+    input.PointerMove(2000, 300, true);
+    input.FocusLost();
+    EXPECT_FALSE(input.Lifted());
+    input.PointerUp(2000, 300);
+    EXPECT_EQ(f.game.Moves(), 0) << "a drag cut short drops nothing";
+}
+
+// Escape puts the ring back however it was lifted, and says so; a button let go afterwards
+// drops nothing.
+struct EscapeCase {
+    const char* what;
+    std::function<void(Input&)> lift;
+};
+
+class Escapes : public Input, public ::testing::WithParamInterface<EscapeCase> {};
+
+TEST_P(Escapes, PutTheRingBackWithNoMove) {
+    GetParam().lift(*this);
+    ASSERT_TRUE(input.Lifted());
+    f.desktop.said.clear();
+    EXPECT_TRUE(input.Key(GameKey::Escape));
+    EXPECT_FALSE(input.Lifted());
+    EXPECT_EQ(f.desktop.said, std::vector<std::string>{"Ring 1 put back on pole 1"});
+    const auto [x, y] = Column(2);
+    input.PointerMove(x, y, true);
+    input.PointerUp(x, y);
     EXPECT_EQ(f.game.Moves(), 0);
     EXPECT_EQ(LayoutOf(f.game), (Layout{{{3, 2, 1}, {}, {}, {}}}));
-
-    ASSERT_TRUE(input.Press(1));
-    input.DragOver(testing::ColumnCentre(f.game, 3));
-    input.Release(true);
-    EXPECT_EQ(f.game.Moves(), 1);
-    EXPECT_EQ(LayoutOf(f.game), (Layout{{{3, 2}, {}, {1}, {}}}));
-
-    ASSERT_TRUE(input.Press(2));
-    input.Cancel(); // the window lost the focus
-    EXPECT_FALSE(input.Lifted());
-    input.Release(true);
-    EXPECT_EQ(f.game.Moves(), 1) << "a cancelled drag drops nothing";
+    EXPECT_FALSE(input.Key(GameKey::Escape)) << "nothing more to put back: not the game's key";
 }
 
-TEST_F(Input, PoleKeysLiftAndPutDownAndEscapePutsBack) {
-    EXPECT_TRUE(input.PoleKey(2)) << "an empty pole's key is the game's";
-    EXPECT_FALSE(input.Lifted());
-    EXPECT_FALSE(input.PoleKey(4)) << "level 3 has no pole 4";
-    EXPECT_FALSE(input.Escape()) << "nothing to put back";
+INSTANTIATE_TEST_SUITE_P(Lifts, Escapes,
+                         ::testing::Values(EscapeCase{"held by the mouse over pole 2",
+                                                      [](Input& test) {
+                                                          test.PressRing(1);
+                                                          const auto [x, y] = test.Column(2);
+                                                          test.input.PointerMove(x, y, true);
+                                                      }},
+                                           EscapeCase{"lifted by its key",
+                                                      [](Input& test) {
+                                                          test.input.Key(GameKey::Pole1);
+                                                      }}),
+                         testing::ByWhat());
 
-    ASSERT_TRUE(input.PoleKey(1));
+TEST_F(Input, PoleKeysLiftAndPutDown) {
+    EXPECT_TRUE(input.Key(GameKey::Pole2)) << "an empty pole's key is the game's";
+    EXPECT_FALSE(input.Lifted());
+    EXPECT_FALSE(input.Key(GameKey::Pole4)) << "level 3 has no pole 4";
+    EXPECT_FALSE(input.Key(GameKey::Other));
+
+    ASSERT_TRUE(input.Key(GameKey::Pole1));
     ASSERT_TRUE(input.Lifted());
     EXPECT_TRUE(input.Lifted()->byKeyboard);
     EXPECT_EQ(input.Lifted()->ring, 1);
@@ -72,84 +249,312 @@ TEST_F(Input, PoleKeysLiftAndPutDownAndEscapePutsBack) {
     EXPECT_EQ(input.Lifted()->OutlineLeft, f.game.picRing[0].Left);
     EXPECT_TRUE(f.game.timElapsed.Enabled);
     EXPECT_TRUE(f.game.optPaal[1].Value);
-    EXPECT_FALSE(input.PoleKey(4)) << "still no pole 4: the ring stays lifted";
+    EXPECT_FALSE(input.Key(GameKey::Pole4)) << "still no pole 4: the ring stays lifted";
     EXPECT_TRUE(input.Lifted());
-    EXPECT_TRUE(input.Escape());
-    EXPECT_FALSE(input.Lifted());
-    EXPECT_EQ(f.game.Moves(), 0);
-
-    input.PoleKey(1);
-    input.PoleKey(3);
+    input.Key(GameKey::Pole3);
     EXPECT_EQ(LayoutOf(f.game), (Layout{{{3, 2}, {}, {1}, {}}}));
-    input.PoleKey(1);
-    input.PoleKey(3); // ring 2 onto ring 1: refused, yet counted, as a drag
+    input.Key(GameKey::Pole1);
+    input.Key(GameKey::Pole3); // ring 2 onto ring 1: refused, yet counted, as a drag
     EXPECT_EQ(f.game.Moves(), 2);
     EXPECT_EQ(LayoutOf(f.game), (Layout{{{3, 2}, {}, {1}, {}}}));
-    input.PoleKey(3);
-    input.PoleKey(3); // put down on its own pole: a move, as a drop there is
+    input.Key(GameKey::Pole3);
+    input.Key(GameKey::Pole3); // put down on its own pole: a move, as a drop there is
     EXPECT_EQ(f.game.Moves(), 3);
 }
 
 TEST_F(Input, TheMouseTakesOverFromTheKeysButNotTheOtherWayRound) {
-    input.PoleKey(1);
-    ASSERT_TRUE(input.Press(1));
+    input.Key(GameKey::Pole1);
+    PressRing(1);
+    ASSERT_TRUE(input.Lifted());
     EXPECT_FALSE(input.Lifted()->byKeyboard);
-    EXPECT_TRUE(input.PoleKey(2)) << "the key is the game's";
+    EXPECT_TRUE(input.Key(GameKey::Pole2)) << "the key is the game's";
     EXPECT_FALSE(input.Lifted()->byKeyboard) << "and changes nothing of a mouse drag";
-    EXPECT_FALSE(input.Escape()) << "Escape is for a ring lifted by its key";
     EXPECT_EQ(f.game.Moves(), 0);
 }
 
-TEST_F(Input, EveryAidEndsALift) {
-    const std::function<void(PlayerInput&)> aids[] = {
-        [](PlayerInput& i) { i.Undo(); },
-        [](PlayerInput& i) { i.Redo(); },
-        [](PlayerInput& i) { i.Restart(); },
-        [](PlayerInput& i) {
-            i.StartSolving();
-            i.PlayerActed();
-        },
-    };
-    for (const auto& aid : aids) {
+TEST_F(Input, EveryCommandButAHintEndsALift) {
+    for (const Command command : {Command::Undo, Command::Redo, Command::Restart, Command::Solve,
+                                  Command::HiScore, Command::Save}) {
         f.game.mnuRestart_Click();
         f.Move(1, 3);
-        input.PoleKey(1);
+        if (command == Command::Redo) {
+            f.game.mnuUndo_Click();
+        }
+        input.Key(GameKey::Pole1);
         ASSERT_TRUE(input.Lifted());
-        aid(input);
-        EXPECT_FALSE(input.Lifted());
-        EXPECT_TRUE(input.PoleKey(1));
+        input.Run(command);
+        input.MenuOpened(); // stops Solve, which the last row started
+        EXPECT_FALSE(input.Lifted()) << static_cast<int>(command);
+        EXPECT_TRUE(input.Key(GameKey::Pole1));
         EXPECT_TRUE(input.Lifted()) << "the next key lifts afresh";
-        input.Escape();
+        input.Key(GameKey::Escape);
+    }
+    input.Key(GameKey::Pole1);
+    input.Run(Command::Hint);
+    EXPECT_TRUE(input.Lifted()) << "a hint moves nothing";
+}
+
+// Which menu items can be chosen, in each situation a player meets.
+struct EnabledCase {
+    const char* what;
+    std::function<void(Input&)> situation;
+    std::vector<Command> disabled;
+};
+
+class EnabledCommands : public Input, public ::testing::WithParamInterface<EnabledCase> {};
+
+TEST_P(EnabledCommands, FollowWhatCanBeDone) {
+    GetParam().situation(*this);
+    for (int c = 0; c < texts::kCommands; ++c) {
+        const auto command = static_cast<Command>(c);
+        const auto& off = GetParam().disabled;
+        EXPECT_EQ(input.Enabled(command), std::find(off.begin(), off.end(), command) == off.end())
+            << "command " << c;
     }
 }
 
-TEST_F(Input, SolveGoesOnUntilThePlayerActsOrTheLevelEnds) {
-    ASSERT_TRUE(input.StartSolving()) << "the first move at once, more to come";
-    EXPECT_EQ(f.game.Moves(), 1);
-    EXPECT_TRUE(input.Solving());
-    EXPECT_TRUE(input.SolveStep());
-    EXPECT_EQ(f.game.Moves(), 2);
-    input.PlayerActed(); // a key, a click, a menu opened
-    EXPECT_FALSE(input.Solving());
-    EXPECT_FALSE(input.SolveStep());
-    EXPECT_EQ(f.game.Moves(), 2) << "stopped where it was";
+const std::vector<Command> kAll = {Command::Save,  Command::Load, Command::HiScore, Command::Quit,
+                                   Command::Undo,  Command::Redo, Command::Restart, Command::Hint,
+                                   Command::Solve, Command::Web,  Command::About};
 
-    // Played to the end: the level's message comes inside the last step, and Solve is over.
-    ASSERT_TRUE(input.StartSolving());
-    int steps = 1;
-    while (input.SolveStep()) {
-        ASSERT_LT(++steps, 8) << "Solve went on past the level's five moves left";
+INSTANTIATE_TEST_SUITE_P(
+    Situations, EnabledCommands,
+    ::testing::Values(
+        EnabledCase{"a level's start", [](Input&) {}, {Command::Undo, Command::Redo}},
+        EnabledCase{"after a move", [](Input& test) { test.f.Move(1, 3); }, {Command::Redo}},
+        EnabledCase{"after Undo back to the start",
+                    [](Input& test) {
+                        test.f.Move(1, 3);
+                        test.input.Run(Command::Undo);
+                    },
+                    {Command::Undo}},
+        EnabledCase{"while Solve plays",
+                    [](Input& test) { test.input.Run(Command::Solve); },
+                    {Command::Redo, Command::Solve}},
+        EnabledCase{"the last level finished, staying on",
+                    [](Input& test) {
+                        test.f.LoadPosition(9, {{{}, {}, {1}, {9, 8, 7, 6, 5, 4, 3, 2}}});
+                        test.f.Move(3, 4); // finished; No to the question
+                    },
+                    {Command::Redo, Command::Hint, Command::Solve}},
+        EnabledCase{"a finished tower loaded",
+                    [](Input& test) {
+                        test.f.LoadPosition(3, {{{}, {}, {3, 2, 1}, {}}});
+                    },
+                    {Command::Undo, Command::Redo, Command::Hint, Command::Solve}},
+        EnabledCase{"a dialog open",
+                    [](Input& test) {
+                        test.f.desktop.answerLater = true;
+                        test.input.Run(Command::HiScore);
+                    },
+                    kAll}),
+    testing::ByWhat());
+
+TEST_F(Input, TheLastLevelsFinishingMoveCanBeTakenBack) {
+    f.LoadPosition(9, {{{}, {}, {1}, {9, 8, 7, 6, 5, 4, 3, 2}}});
+    f.Move(3, 4);
+    ASSERT_EQ(f.desktop.calls.back(), "MsgBox yes/no: Very good you have made it!\r\nQuit?");
+    input.Run(Command::Undo);
+    EXPECT_EQ(LayoutOf(f.game), (Layout{{{}, {}, {1}, {9, 8, 7, 6, 5, 4, 3, 2}}}));
+}
+
+// Everything the player does stops Solve where it is; what only happens to the game does not.
+struct StopCase {
+    const char* what;
+    std::function<void(Input&)> act;
+    bool stops;
+};
+
+class SolveStops : public Input, public ::testing::WithParamInterface<StopCase> {};
+
+TEST_P(SolveStops, AsThePlayerActs) {
+    input.Run(Command::Solve);
+    ASSERT_TRUE(input.Solving());
+    GetParam().act(*this);
+    EXPECT_EQ(!input.Solving(), GetParam().stops);
+    const double moves = f.game.Moves();
+    Later(PlayerInput::kSolveStepMs);
+    EXPECT_EQ(f.game.Moves() == moves, GetParam().stops);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Acts, SolveStops,
+    ::testing::Values(
+        StopCase{"a press on the board", [](Input& test) { test.input.PointerDown(1910, 2000); },
+                 true},
+        StopCase{"a press on a ring", [](Input& test) { test.PressRing(3); }, true},
+        StopCase{"a press on the status bar",
+                 [](Input& test) { test.input.PointerDown(100, 4300); }, true},
+        StopCase{"a key that is not the game's",
+                 [](Input& test) { test.input.Key(GameKey::Other); }, true},
+        StopCase{"a pole key", [](Input& test) { test.input.Key(GameKey::Pole2); }, true},
+        StopCase{"Escape", [](Input& test) { test.input.Key(GameKey::Escape); }, true},
+        StopCase{"a menu opened", [](Input& test) { test.input.MenuOpened(); }, true},
+        StopCase{"a hint", [](Input& test) { test.input.Run(Command::Hint); }, true},
+        StopCase{"Undo", [](Input& test) { test.input.Run(Command::Undo); }, true},
+        StopCase{"the mouse moved", [](Input& test) { test.input.PointerMove(100, 100, false); },
+                 false},
+        StopCase{"the focus regained", [](Input& test) { test.input.FocusGained(); }, false},
+        StopCase{"a wake before the next step", [](Input& test) { test.Later(100); }, false}),
+    testing::ByWhat());
+
+TEST_F(Input, SolvePlaysAMoveEveryHalfSecondToTheEnd) {
+    input.Run(Command::Solve);
+    EXPECT_EQ(f.game.Moves(), 1) << "the first move at once";
+    EXPECT_EQ(input.MsUntilWake(), PlayerInput::kSolveStepMs) << "before the clock's second";
+    Later(PlayerInput::kSolveStepMs - 1);
+    EXPECT_EQ(f.game.Moves(), 1);
+    Later(1);
+    EXPECT_EQ(f.game.Moves(), 2);
+    for (int step = 0; step < 10 && input.Solving(); ++step) {
+        Later(PlayerInput::kSolveStepMs);
     }
     EXPECT_FALSE(input.Solving());
     EXPECT_EQ(f.game.Level(), 4);
-    EXPECT_EQ(f.desktop.calls,
-              (std::vector<std::string>{"Beep", "MsgBox information: Good, Next Level!"}));
+    EXPECT_EQ(f.desktop.calls, (Calls{"Beep", "MsgBox information: Good, Next Level!"}));
+    EXPECT_FALSE(input.Enabled(Command::Undo));
 }
 
 TEST_F(Input, AFinishedTowerHasNothingToSolve) {
     f.LoadPosition(3, {{{}, {}, {3, 2, 1}, {}}});
-    EXPECT_FALSE(input.StartSolving());
+    input.Run(Command::Solve);
     EXPECT_FALSE(input.Solving());
+    EXPECT_EQ(f.game.Moves(), 0);
+}
+
+// A hint shows until the next move or for four seconds from when it was asked, whichever comes
+// first; the frontend is woken when it is due to go.
+TEST_F(Input, AHintShowsForItsTimeOrUntilTheNextMove) {
+    input.Run(Command::Hint);
+    ASSERT_TRUE(f.game.ShownHint);
+    EXPECT_EQ(f.game.ShownHint->ring, 1);
+    EXPECT_EQ(f.game.ShownHint->pole, 3);
+    EXPECT_EQ(f.game.HintText(), "Hint: ring 1 to pole 3, 7 moves to go");
+    EXPECT_EQ(input.MsUntilWake(), frmMain::kHintShowsMs);
+    Later(frmMain::kHintShowsMs - 1);
+    EXPECT_TRUE(f.game.ShownHint);
+    EXPECT_EQ(input.MsUntilWake(), 1);
+    Later(1);
+    EXPECT_FALSE(f.game.ShownHint);
+    EXPECT_EQ(f.game.HintText(), "");
+
+    input.Run(Command::Hint);
+    Later(3000);
+    input.Run(Command::Hint); // asked again: its time starts again
+    Later(3000);
+    EXPECT_TRUE(f.game.ShownHint);
+    DragTo(1, 2);
+    EXPECT_FALSE(f.game.ShownHint) << "a move takes it away";
+    EXPECT_EQ(f.game.Moves(), 1);
+}
+
+// The clock counts the whole seconds since the first drag, however seldom the frontend wakes the
+// game; a wake after the level's end counts nothing.
+TEST_F(Input, TheClockCountsTheTimeThatPassed) {
+    EXPECT_EQ(input.MsUntilWake(), std::nullopt) << "nothing runs before the first drag";
+    Later(5000);
+    EXPECT_EQ(f.game.stbStatusBar.Panels(3).Text, "0:00:00");
+    PressRing(1);
+    input.PointerMove(2000, 300, true);
+    Later(999);
+    EXPECT_EQ(f.game.stbStatusBar.Panels(3).Tag, 0);
+    EXPECT_EQ(input.MsUntilWake(), 1);
+    Later(1);
+    EXPECT_EQ(f.game.stbStatusBar.Panels(3).Tag, 1);
+    EXPECT_EQ(f.game.stbStatusBar.Panels(3).Text, "0:00:02") << "one second ahead, as ever";
+    Later(60'500); // a page in the background, woken once a minute
+    EXPECT_EQ(f.game.stbStatusBar.Panels(3).Tag, 61);
+    EXPECT_EQ(f.game.stbStatusBar.Panels(3).Text, "0:01:02");
+    EXPECT_EQ(input.MsUntilWake(), 500);
+}
+
+TEST_F(Input, ALateTickCountsNothing) {
+    f.LoadPosition(3, {{{}, {1}, {3, 2}, {}}}, 6, 10);
+    f.desktop.answerLater = true;
+    DragTo(1, 3); // finished: the clock stops, the first place's message waits
+    ASSERT_TRUE(input.Waiting());
+    const Panel clock = f.game.stbStatusBar.Panels(3);
+    Later(5000); // the frontend's timer, due before the clock stopped, comes now
+    EXPECT_EQ(f.game.stbStatusBar.Panels(3).Tag, clock.Tag);
+    EXPECT_EQ(f.game.stbStatusBar.Panels(3).Text, clock.Text);
+    EXPECT_EQ(input.MsUntilWake(), std::nullopt);
+}
+
+TEST_F(Input, TheClockGoesOnWhileADialogIsOpen) {
+    DragTo(1, 2);
+    f.desktop.answerLater = true;
+    input.Run(Command::HiScore);
+    ASSERT_TRUE(input.Waiting());
+    Later(2000);
+    EXPECT_EQ(f.game.stbStatusBar.Panels(3).Tag, 2);
+    input.Answer({});
+    EXPECT_FALSE(input.Waiting());
+}
+
+// A web page cannot wait inside a move for its dialogs: the game says what it waits for, the
+// page answers when the player does, and the game goes on exactly as with modal dialogs.
+TEST_F(Input, ALevelPlaysToItsEndAndOnWithNoAnswerGivenAtOnce) {
+    GameFixture modal;
+    PlayerInput modalInput(modal.game);
+    modal.desktop.names = {"Zo\xEB"};
+    f.desktop.answerLater = true;
+    const auto moves = testing::Solve(3, 3);
+    for (const auto& [from, to] : moves) {
+        ASSERT_FALSE(input.Waiting());
+        input.Key(static_cast<GameKey>(from));
+        input.Key(static_cast<GameKey>(to));
+        modalInput.Key(static_cast<GameKey>(from));
+        modalInput.Key(static_cast<GameKey>(to));
+    }
+    const std::vector<std::string> questions = {
+        "MsgBox information: You score is good for FIRST place!", "InputBox Hiscore: You name []",
+        "MsgBox information: Good, Next Level!"};
+    for (std::size_t i = 0; i < questions.size(); ++i) {
+        const Question* waiting = input.Waiting();
+        ASSERT_NE(waiting, nullptr) << i;
+        EXPECT_EQ(testing::FakeDesktop::Describe(*waiting), questions[i]);
+        EXPECT_EQ(f.desktop.calls.back(), questions[i]) << "asked once, and not again";
+        // Nothing else can be done meanwhile.
+        EXPECT_FALSE(input.Key(GameKey::Pole1));
+        PressRing(1);
+        EXPECT_FALSE(input.Lifted());
+        input.Run(Command::Restart);
+        EXPECT_EQ(f.game.Level(), 3);
+        Answer answer;
+        if (i == 1) {
+            answer.name = U"Zo\u00EB";
+        }
+        input.Answer(answer);
+    }
+    EXPECT_FALSE(input.Waiting());
+    EXPECT_EQ(f.desktop.calls, modal.desktop.calls);
+    EXPECT_EQ(f.desktop.said, modal.desktop.said);
+    EXPECT_EQ(testing::Snapshot(f.game), testing::Snapshot(modal.game));
+    EXPECT_EQ(testing::ReadBytes(f.HiScoreFile()), testing::ReadBytes(modal.HiScoreFile()));
+    EXPECT_EQ(f.game.Level(), 4);
+    EXPECT_TRUE(input.Key(GameKey::Pole1)) << "and play goes on";
+}
+
+TEST_F(Input, AnAnswerNobodyWaitsForChangesNothing) {
+    const testing::Snapshot before(f.game);
+    input.Answer({MsgResult::Yes, U"Nobody", std::nullopt});
+    EXPECT_EQ(testing::Snapshot(f.game), before);
+    EXPECT_FALSE(f.game.Unloaded);
+}
+
+TEST_F(Input, TheFocusRegainedFromTheGamesOwnDialogSaysNothing) {
+    DragTo(1, 2);
+    f.desktop.answerLater = true;
+    input.Run(Command::About);
+    f.desktop.said.clear();
+    input.FocusGained();
+    EXPECT_TRUE(f.desktop.said.empty());
+    input.Answer({});
+    input.FocusLost();
+    input.FocusGained();
+    EXPECT_EQ(
+        f.desktop.said,
+        std::vector<std::string>{"Level 3. Pole 1: rings 3, 2. Pole 2: rings 1. Pole 3: no rings"});
 }
 
 } // namespace

@@ -74,5 +74,28 @@ TEST(HiScoreKeeper, KeepsWhatTheFileCouldNotTakeAndOffersItAgain) {
     EXPECT_EQ(ReadBytes(file), Encoded(stored)) << "once it can, the file takes them all";
 }
 
+// Two results with the same moves and the same time, waiting together for a file that could not
+// take them: the earlier is ranked in first, and stays ahead of the later one, as it stood in the
+// table when the later one came (a result must be faster, not as fast, to pass a record).
+TEST(HiScoreKeeper, EqualResultsWaitingTogetherKeepTheirOrder) {
+    TempDir dir;
+    const fs::path file = dir.path() / "HiScore.Dat";
+    fs::create_directory(file);
+    HiScoreTable defaults;
+    defaults.FillDefaults();
+    HiScoreKeeper keeper(file);
+    keeper.Open(defaults);
+    keeper.Add(3, Result("Ann", 7), 9);
+    const HiScoreTable shown = keeper.Add(3, Result("Bob", 7), 9);
+    EXPECT_EQ(shown.Record(1).Name.Str().substr(0, 3), "Ann");
+    EXPECT_EQ(shown.Record(2).Name.Str().substr(0, 3), "Bob");
+
+    fs::remove(file);
+    const HiScoreTable stored = keeper.Store();
+    EXPECT_EQ(stored.Record(1).Name.Str().substr(0, 3), "Ann") << "the earlier stays ahead";
+    EXPECT_EQ(stored.Record(2).Name.Str().substr(0, 3), "Bob");
+    EXPECT_EQ(ReadBytes(file), Encoded(stored));
+}
+
 } // namespace
 } // namespace pylons

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "game/desktop.h"
+#include "storage/cp1252.h"
 
+#include <cstdint>
 #include <deque>
 #include <filesystem>
 #include <functional>
@@ -14,41 +16,67 @@ namespace pylons::testing {
 // A desktop that writes down every call, in order, and answers from a script: message boxes
 // with Yes/No take the next answer (No when none is left), name prompts the next name (a cancel,
 // the empty text, when none is left), file dialogs the next file (a cancel when none is left).
+// With `answerLater` it answers nothing at once, as a web page cannot: the test answers the
+// game's question itself. Its clock stands still until the test moves `now`.
 class FakeDesktop final : public Desktop {
 public:
     std::vector<std::string> calls;
     std::deque<MsgResult> answers;
-    std::deque<std::string> names;
+    std::deque<std::string> names; // as the player types them: Windows-1252 here
     std::deque<std::optional<std::filesystem::path>> files;
+    bool answerLater = false;
+    std::int64_t now = 1'000'000;
     // Runs at every call, after it is written down: a test looks at the game at that moment.
     std::function<void(const std::string&)> observer;
 
-    MsgResult MsgBox(std::string_view text, MsgStyle style) override {
-        static const char* const kStyles[] = {"information", "critical", "yes/no"};
-        Record("MsgBox " + std::string(kStyles[static_cast<int>(style)]) + ": " +
-               std::string(text));
-        if (style != MsgStyle::YesNo) {
-            return MsgResult::Ok;
+    std::optional<Answer> Ask(const Question& question) override {
+        Record(Describe(question));
+        if (answerLater) {
+            return std::nullopt;
         }
-        return Next(answers, MsgResult::No);
+        return ScriptedAnswer(question);
     }
-    std::string InputBox(std::string_view prompt, std::string_view title,
-                         std::string_view defaultText) override {
-        Record("InputBox " + std::string(title) + ": " + std::string(prompt) + " [" +
-               std::string(defaultText) + "]");
-        return Next(names, std::string());
+    // The answer the script gives to a question, as the player would give it.
+    Answer ScriptedAnswer(const Question& question) {
+        Answer answer;
+        if (const auto* message = std::get_if<MessageQuestion>(&question)) {
+            answer.button =
+                message->style == MsgStyle::YesNo ? Next(answers, MsgResult::No) : MsgResult::Ok;
+        } else if (std::holds_alternative<NameQuestion>(question)) {
+            if (!names.empty()) {
+                answer.name = Cp1252ToU32(Next(names, std::string()));
+            }
+        } else if (std::holds_alternative<FileQuestion>(question)) {
+            answer.file = Next(files, std::optional<std::filesystem::path>());
+        }
+        return answer;
+    }
+    // A question as the calls write it down: "MsgBox information: Good, Next Level!".
+    static std::string Describe(const Question& question) {
+        if (const auto* message = std::get_if<MessageQuestion>(&question)) {
+            static const char* const kStyles[] = {"information", "critical", "yes/no"};
+            return "MsgBox " + std::string(kStyles[static_cast<int>(message->style)]) + ": " +
+                   message->text;
+        }
+        if (const auto* name = std::get_if<NameQuestion>(&question)) {
+            return "InputBox " + name->title + ": " + name->prompt + " [" +
+                   U32ToCp1252(name->offered) + "]";
+        }
+        if (const auto* file = std::get_if<FileQuestion>(&question)) {
+            return std::string(file->mode == FileDialogMode::Save ? "Save" : "Open") + " dialog [" +
+                   file->settings.FileName.string() + "]";
+        }
+        if (std::holds_alternative<HiScoreWindow>(question)) {
+            return "frmHiscore";
+        }
+        return "frmAbout";
     }
     void Beep() override { Record("Beep"); }
-    std::optional<std::filesystem::path> ChooseFile(FileDialogMode mode,
-                                                    const FileDialog& settings) override {
-        Record(std::string(mode == FileDialogMode::Save ? "Save" : "Open") + " dialog [" +
-               settings.FileName.string() + "]");
-        return Next(files, std::optional<std::filesystem::path>());
-    }
     void ShellOpen(std::string_view target) override { Record("ShellOpen " + std::string(target)); }
     // Announcements are kept apart from the calls: a screen reader hears them beside the game.
     std::vector<std::string> said;
     void Announce(std::string_view words) override { said.emplace_back(words); }
+    std::int64_t Milliseconds() override { return now; }
 
     // The calls since the last time this was asked.
     std::vector<std::string> TakeCalls() {

@@ -93,6 +93,11 @@ float ColumnCentre(const frmMain& game, int pole) {
     return game.ColumnCentre(pole);
 }
 
+std::pair<double, double> RingCentre(const frmMain& game, int ring) {
+    const PictureBox& picture = game.picRing.at(static_cast<std::size_t>(ring - 1));
+    return {picture.Left + picture.Width / 2.0, picture.Top + picture.Height / 2.0};
+}
+
 void GameFixture::Move(int from, int to) {
     const auto& stack = game.PaalNr(from).Ringen();
     if (stack.empty()) {

@@ -35,7 +35,7 @@ std::vector<std::string> FolderEntries(const std::filesystem::path& folder);
 void WriteBytes(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes);
 
 // The rings on each pole, bottom first, as the poles report them.
-using Layout = std::array<std::vector<int>, 4>;
+using Layout = PoleStacks;
 Layout LayoutOf(const frmMain& game);
 
 // A game in a folder of its own, started as the program starts, on a 1024 x 768 screen.
@@ -64,6 +64,8 @@ struct GameFixture {
 
 // The middle of a pole's column on the current level, in window units.
 float ColumnCentre(const frmMain& game, int pole);
+// The middle of a ring's picture, in window units.
+std::pair<double, double> RingCentre(const frmMain& game, int ring);
 
 // The shortest way to move a tower of n rings from pole 1 to the last of `poles` poles.
 std::vector<std::pair<int, int>> Solve(int rings, int poles);

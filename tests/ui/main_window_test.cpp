@@ -89,6 +89,8 @@ private:
             window_->findChild<QAction*>(QLatin1String(item))->trigger();
         }
     }
+    // A menu item chosen, as a click on it would.
+    void Choose(const char* item) { window_->findChild<QAction*>(QLatin1String(item))->trigger(); }
     QString Panel(int n) const {
         return window_->findChild<QLabel*>(QStringLiteral("panel%1").arg(n))->text();
     }
@@ -382,7 +384,7 @@ private slots:
             rowsOf9 = rows();
             QTest::mouseClick(w->findChild<QWidget*>(QStringLiteral("cmdOk")), Qt::LeftButton);
         });
-        window_->mnuHiScore_Click();
+        Choose("mnuHiScore");
         QVERIFY(emptyAtFirst);
         const QString defaultName = QStringLiteral("Wim Kolckenberger        ");
         const QString defaultTime = QStringLiteral("0:00:00   ");
@@ -419,8 +421,8 @@ private slots:
             QVERIFY2(w->isVisible(), "the window stays open");
             QTest::mouseClick(w->findChild<QWidget*>(QStringLiteral("cmdOk")), Qt::LeftButton);
         });
-        window_->mnuAbout_Click();
-        window_->mnuWeb_Click();
+        Choose("mnuAbout");
+        Choose("mnuWeb");
         QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
         QDesktopServices::unsetUrlHandler(QStringLiteral("mailto"));
         QCOMPARE(aboutSize, QSize(174, 153));
@@ -447,7 +449,7 @@ private slots:
             QTest::keyClicks(name, QStringLiteral("mygame"));
             QTest::keyClick(name, Qt::Key_Return);
         });
-        window_->mnuSave_Click();
+        Choose("mnuSave");
         QVERIFY(script.Done());
         const auto saved = testing::ReadBytes(Folder() / "mygame.WIM");
         QCOMPARE(saved.size(), std::size_t{118});
@@ -470,7 +472,7 @@ private slots:
             QTest::keyClick(name, Qt::Key_Return);
         });
         script.Press();
-        window_->mnuLoad_Click();
+        Choose("mnuLoad");
         QCOMPARE(script.seen.last(), QStringLiteral("Pylons (critical): Not A valid savegame"));
         QCOMPARE(Panel(1), QStringLiteral("Moves = 1"));
     }
@@ -508,7 +510,7 @@ private slots:
             .Then(typeName(QStringLiteral("exists.WIM")))
             .Then(pressIn(QMessageBox::No, QStringLiteral("exists.WIM")))
             .Cancel();
-        window_->mnuSave_Click();
+        Choose("mnuSave");
         QVERIFY(script.Done());
         QCOMPARE(testing::ReadBytes(Folder() / "exists.WIM"),
                  (std::vector<std::uint8_t>{'k', 'e', 'e', 'p', ' ', 'm', 'e'}));
@@ -517,7 +519,7 @@ private slots:
         script.Then(typeName(QStringLiteral("missing.WIM")))
             .Then(pressIn(QMessageBox::Ok, QStringLiteral("missing.WIM")))
             .Cancel();
-        window_->mnuLoad_Click();
+        Choose("mnuLoad");
         QVERIFY(script.Done());
         QCOMPARE(script.seen.size(), 8);
         for (const QString& seen : script.seen) {
@@ -626,6 +628,51 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(window_.get()));
         QTest::keyClick(window_.get(), Qt::Key_H);
         QVERIFY(window_->Game().ShownHint);
+    }
+
+    // Alt, H opens Help; Escape closes it, a second Escape leaves the menu bar: H is the hint's
+    // key again, not Help's.
+    void hAfterAMenuWasLeftGivesTheHint() {
+        if (!CanActivate()) {
+            QSKIP("the menu bar's keyboard mode needs an active window");
+        }
+        Open();
+        auto* help = window_->findChild<QMenu*>(QStringLiteral("mnuHelp"));
+        QTest::keyClick(window_.get(), Qt::Key_Alt);
+        QTRY_VERIFY(window_->menuBar()->hasFocus());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_H);
+        QTRY_VERIFY(help->isVisible());
+        QTest::keyClick(help, Qt::Key_Escape);
+        QTRY_VERIFY(!help->isVisible());
+        QVERIFY2(window_->menuBar()->activeAction() != nullptr, "the menu bar keeps the keys");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QTRY_VERIFY(window_->menuBar()->activeAction() == nullptr);
+        QWidget* keys =
+            QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : window_.get();
+        QTest::keyClick(keys, Qt::Key_H);
+        QVERIFY2(!help->isVisible(), "H opened Help again");
+        QVERIFY(window_->Game().ShownHint);
+        QTest::keyClick(keys, Qt::Key_1);
+        QVERIFY2(window_->HoldingByKeyboard(), "the pole keys are the game's too");
+    }
+
+    // Escape while the mouse holds a ring puts it back: the release that follows, over another
+    // pole, moves nothing and counts nothing.
+    void escapePutsBackARingHeldByTheMouse() {
+        Open();
+        QWindow* handle = window_->windowHandle();
+        QWidget* ring = Child("picRing1");
+        QTest::mousePress(handle, Qt::LeftButton, {}, Centre(ring));
+        QTest::mouseMove(handle, ColumnPoint(3));
+        QVERIFY(window_->Dragging());
+        QVERIFY(Child("dragOutline")->isVisible());
+        QTest::keyClick(window_.get(), Qt::Key_Escape);
+        QVERIFY(!window_->Dragging());
+        QVERIFY(!Child("dragOutline")->isVisible());
+        QTest::mouseMove(handle, ColumnPoint(3) + QPoint(3, 3));
+        QTest::mouseRelease(handle, Qt::LeftButton, {}, ColumnPoint(3) + QPoint(3, 3));
+        QCOMPARE(Panel(1), QStringLiteral("Moves 0"));
+        QCOMPARE(testing::LayoutOf(window_->Game()), (testing::Layout{{{3, 2, 1}, {}, {}, {}}}));
     }
 
     // Opening any of the menus, from the menu bar as a click or its access key would, stops
@@ -743,12 +790,12 @@ private slots:
             QVERIFY(w->grab().save(folder + QStringLiteral("/hiscore.png")));
             qobject_cast<QDialog*>(w)->accept();
         });
-        window_->mnuHiScore_Click();
+        Choose("mnuHiScore");
         script.Then([&](QWidget* w) {
             QVERIFY(w->grab().save(folder + QStringLiteral("/about.png")));
             qobject_cast<QDialog*>(w)->accept();
         });
-        window_->mnuAbout_Click();
+        Choose("mnuAbout");
 
         const auto level6 = testing::RecordOf(6, {{{6, 5, 2}, {1}, {4, 3}, {}}}, 5, 83).Encode();
         std::ofstream(Folder() / "six.WIM", std::ios::binary)
@@ -759,7 +806,7 @@ private slots:
             dialog->selectFile(dir_.filePath(QStringLiteral("six.WIM")));
             QMetaObject::invokeMethod(dialog, "accept");
         });
-        window_->mnuLoad_Click();
+        Choose("mnuLoad");
         QCOMPARE(window_->windowTitle(), QStringLiteral("Pylons - Level 6"));
         QCOMPARE(Child("board")->width(), 356);
         QVERIFY(window_->grab().save(folder + QStringLiteral("/main-level6.png")));
@@ -773,7 +820,7 @@ private slots:
             QTest::qWait(1300);
             qobject_cast<QDialog*>(w)->accept();
         });
-        window_->mnuHiScore_Click();
+        Choose("mnuHiScore");
         QVERIFY(window_->Game().stbStatusBar.Panels(3).Tag >= 1);
         QVERIFY(window_->Game().timElapsed.Enabled);
     }
@@ -900,7 +947,7 @@ private slots:
 
     void quitClosesTheWindow() {
         Open();
-        window_->mnuQuit_Click();
+        Choose("mnuQuit");
         QVERIFY(!window_->isVisible());
     }
 };
