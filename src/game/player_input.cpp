@@ -104,6 +104,12 @@ void PlayerInput::PointerUp(double x, double y) {
     }
 }
 
+void PlayerInput::PointerLost() {
+    if (lift_ && !lift_->byKeyboard) {
+        lift_.reset();
+    }
+}
+
 bool PlayerInput::Key(GameKey key) {
     if (Waiting()) {
         return false;

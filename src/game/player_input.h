@@ -61,6 +61,10 @@ public:
     // anywhere else (a ring, the status bar, outside the window) it goes back and counts nothing.
     void PointerUp(double x, double y);
 
+    // The system took the mouse away in the middle of a drag (another window captured it): a
+    // ring the mouse held goes back, with no move.
+    void PointerLost();
+
     // A key pressed; false when it is not the game's, for the frontend to pass on. A pole's key
     // lifts that pole's top ring, or puts a ring lifted by its key down there (false when the
     // level has no such pole); Escape puts back a lifted ring, however it was lifted. Any key

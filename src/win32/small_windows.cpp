@@ -1,8 +1,8 @@
 #include "win32/small_windows.h"
 
 #include "game/layout.h"
-#include "game/links.h"
-#include "game/text.h"
+#include "game/look.h"
+#include "game/small_windows.h"
 #include "game/texts.h"
 #include "win32/dialog_template.h"
 #include "win32/twips.h"
@@ -43,12 +43,6 @@ void SizeWindow(HWND dialog, int width, int height) {
                  (owner.top + owner.bottom - h) / 2, w, h, SWP_NOZORDER);
 }
 
-std::wstring WithoutTrailingBlanks(std::string_view text) {
-    std::wstring wide = FromGameText(text);
-    wide.erase(wide.find_last_not_of(L' ') + 1);
-    return wide;
-}
-
 INT_PTR CALLBACK HiScoreProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     const auto* table = reinterpret_cast<const HiScoreTable*>(GetWindowLongPtrW(dialog, DWLP_USER));
     switch (message) {
@@ -60,9 +54,9 @@ INT_PTR CALLBACK HiScoreProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lP
         Place(dialog, kList, layout::hiscore::kList);
         Place(dialog, IDOK, layout::hiscore::kOk);
         HWND levels = GetDlgItem(dialog, kLevels);
-        for (int level = 3; level <= 9; ++level) {
+        for (const std::string& level : HiScoreLevelItems()) {
             SendMessageW(levels, CB_ADDSTRING, 0,
-                         reinterpret_cast<LPARAM>(std::to_wstring(level).c_str()));
+                         reinterpret_cast<LPARAM>(FromGameText(level).c_str()));
         }
         HWND list = GetDlgItem(dialog, kList);
         for (int column = 0; column < 3; ++column) {
@@ -81,13 +75,18 @@ INT_PTR CALLBACK HiScoreProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lP
         if (LOWORD(wParam) == kLevels && HIWORD(wParam) == CBN_SELCHANGE) {
             const auto position =
                 static_cast<int>(SendDlgItemMessageW(dialog, kLevels, CB_GETCURSEL, 0, 0));
+            const std::vector<HiScoreRow> rows = HiScoreRows(*table, position);
+            if (rows.empty()) {
+                return TRUE;
+            }
             HWND list = GetDlgItem(dialog, kList);
             SendMessageW(list, LVM_DELETEALLITEMS, 0, 0);
-            for (int place = 1; place <= 3 && position >= 0; ++place) {
-                const HiScoreRecord& record = table->Record(position * 3 + place);
-                std::wstring cells[3] = {WithoutTrailingBlanks(record.Name.View()),
-                                         WithoutTrailingBlanks(record.Time.View()),
-                                         FromGameText(NumberText(record.Moves))};
+            for (int place = 1; place <= static_cast<int>(rows.size()); ++place) {
+                const HiScoreRow& row = rows[static_cast<std::size_t>(place - 1)];
+                // Drawn without the fields' trailing blanks, which would cut a name short.
+                std::wstring cells[3] = {FromGameText(WithoutTrailingBlanks(row.name)),
+                                         FromGameText(WithoutTrailingBlanks(row.time)),
+                                         FromGameText(row.moves)};
                 LVITEMW item{};
                 item.mask = LVIF_TEXT;
                 item.iItem = place - 1;
@@ -128,7 +127,8 @@ INT_PTR CALLBACK AboutProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
     case WM_CTLCOLORSTATIC: {
         const int id = GetDlgCtrlID(reinterpret_cast<HWND>(lParam));
         if (id == kSite || id == kMail) {
-            SetTextColor(reinterpret_cast<HDC>(wParam), RGB(0, 0, 255));
+            SetTextColor(reinterpret_cast<HDC>(wParam),
+                         RGB(look::kLink.red, look::kLink.green, look::kLink.blue));
             SetBkMode(reinterpret_cast<HDC>(wParam), TRANSPARENT);
             return reinterpret_cast<INT_PTR>(GetSysColorBrush(COLOR_BTNFACE));
         }
@@ -144,12 +144,8 @@ INT_PTR CALLBACK AboutProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
         break;
     }
     case WM_COMMAND:
-        if (LOWORD(wParam) == kSite && HIWORD(wParam) == STN_CLICKED) {
-            desktop->ShellOpen(kWebSiteAddress);
-            return TRUE;
-        }
-        if (LOWORD(wParam) == kMail && HIWORD(wParam) == STN_CLICKED) {
-            desktop->ShellOpen(std::string(kMailtoPrefix) + std::string(kEmailAddress));
+        if ((LOWORD(wParam) == kSite || LOWORD(wParam) == kMail) && HIWORD(wParam) == STN_CLICKED) {
+            desktop->ShellOpen(AboutLinks()[LOWORD(wParam) == kSite ? 0 : 1].target);
             return TRUE;
         }
         if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) {
@@ -173,7 +169,8 @@ void ShowHiScores(HWND owner, const HiScoreTable& table) {
                1, kLevels);
     dialog.Add(0, L"", LVS_REPORT | LVS_SINGLESEL | LVS_NOSORTHEADER | WS_BORDER | WS_TABSTOP, 0, 0,
                1, 1, kList, WC_LISTVIEWW);
-    dialog.Add(DialogTemplate::kButton, L"OK", BS_DEFPUSHBUTTON | WS_TABSTOP, 0, 0, 1, 1, IDOK);
+    dialog.Add(DialogTemplate::kButton, FromGameText(texts::kOk), BS_DEFPUSHBUTTON | WS_TABSTOP, 0,
+               0, 1, 1, IDOK);
     DialogBoxIndirectParamW(GetModuleHandleW(nullptr), dialog.Get(), owner, HiScoreProc,
                             reinterpret_cast<LPARAM>(&table));
 }
@@ -184,11 +181,13 @@ void ShowAbout(HWND owner, Desktop& desktop) {
                0xFFFE);
     dialog.Add(DialogTemplate::kStatic, FromGameText(texts::kAboutAuthor), SS_LEFT, 0, 0, 1, 1,
                0xFFFF);
-    dialog.Add(DialogTemplate::kStatic, FromGameText(kWebSiteAddress), SS_LEFT | SS_NOTIFY, 0, 0, 1,
+    const auto links = AboutLinks();
+    dialog.Add(DialogTemplate::kStatic, FromGameText(links[0].text), SS_LEFT | SS_NOTIFY, 0, 0, 1,
                1, kSite);
-    dialog.Add(DialogTemplate::kStatic, FromGameText(kEmailAddress), SS_LEFT | SS_NOTIFY, 0, 0, 1,
+    dialog.Add(DialogTemplate::kStatic, FromGameText(links[1].text), SS_LEFT | SS_NOTIFY, 0, 0, 1,
                1, kMail);
-    dialog.Add(DialogTemplate::kButton, L"OK", BS_DEFPUSHBUTTON | WS_TABSTOP, 0, 0, 1, 1, IDOK);
+    dialog.Add(DialogTemplate::kButton, FromGameText(texts::kOk), BS_DEFPUSHBUTTON | WS_TABSTOP, 0,
+               0, 1, 1, IDOK);
     DialogBoxIndirectParamW(GetModuleHandleW(nullptr), dialog.Get(), owner, AboutProc,
                             reinterpret_cast<LPARAM>(&desktop));
 }

@@ -7,18 +7,8 @@
 
 namespace pylons {
 
-// The game keeps its texts as single-byte Windows-1252; Windows' wide functions take UTF-16.
-// Every Windows-1252 character lies in the Basic Multilingual Plane: one UTF-16 unit each.
-inline std::wstring FromGameText(std::string_view bytes) {
-    std::wstring wide;
-    for (const char32_t code : Cp1252ToU32(bytes)) {
-        wide.push_back(static_cast<wchar_t>(code));
-    }
-    return wide;
-}
-
-// What the player typed, as the game keeps it: characters Windows-1252 lacks become '?'.
-inline std::string ToGameText(std::wstring_view wide) {
+// Text as the player typed it, between UTF-16 and whole characters.
+inline std::u32string ToUnicode(std::wstring_view wide) {
     std::u32string codes;
     for (std::size_t i = 0; i < wide.size(); ++i) {
         const auto unit = static_cast<char32_t>(wide[i]);
@@ -32,7 +22,31 @@ inline std::string ToGameText(std::wstring_view wide) {
         }
         codes.push_back(unit);
     }
-    return U32ToCp1252(codes);
+    return codes;
+}
+
+inline std::wstring FromUnicode(std::u32string_view codes) {
+    std::wstring wide;
+    for (const char32_t code : codes) {
+        if (code >= 0x10000) {
+            wide.push_back(static_cast<wchar_t>(0xD800 + ((code - 0x10000) >> 10)));
+            wide.push_back(static_cast<wchar_t>(0xDC00 + ((code - 0x10000) & 0x3FF)));
+        } else {
+            wide.push_back(static_cast<wchar_t>(code));
+        }
+    }
+    return wide;
+}
+
+// The game keeps its texts as single-byte Windows-1252; Windows' wide functions take UTF-16.
+// Every Windows-1252 character lies in the Basic Multilingual Plane: one UTF-16 unit each.
+inline std::wstring FromGameText(std::string_view bytes) {
+    return FromUnicode(Cp1252ToU32(bytes));
+}
+
+// What the player typed, as the game keeps it: characters Windows-1252 lacks become '?'.
+inline std::string ToGameText(std::wstring_view wide) {
+    return U32ToCp1252(ToUnicode(wide));
 }
 
 } // namespace pylons

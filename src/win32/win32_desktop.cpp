@@ -2,6 +2,7 @@
 
 #include "game/texts.h"
 #include "win32/dialog_template.h"
+#include "win32/small_windows.h"
 #include "win32/wide_text.h"
 
 #include <commdlg.h>
@@ -58,48 +59,63 @@ INT_PTR CALLBACK NamePromptProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
 
 } // namespace
 
-MsgResult Win32Desktop::MsgBox(std::string_view text, MsgStyle style) {
-    ShowOwner();
-    const DialogOpen open(*this);
-    const UINT kind = style == MsgStyle::Critical ? MB_ICONERROR | MB_OK
-                      : style == MsgStyle::YesNo  ? MB_ICONINFORMATION | MB_YESNO
-                                                  : MB_ICONINFORMATION | MB_OK;
-    const int answer =
-        MessageBoxW(owner_, FromGameText(text).c_str(), FromGameText(texts::kTitle).c_str(), kind);
-    return answer == IDYES ? MsgResult::Yes : answer == IDNO ? MsgResult::No : MsgResult::Ok;
+std::optional<Answer> Win32Desktop::Ask(const Question& question) {
+    // The window behind the dialog shows the board as it is now: a finishing move asks its
+    // questions before the drop is drawn.
+    if (beforeDialog_) {
+        beforeDialog_();
+    }
+    return std::visit([this](const auto& asked) { return Show(asked); }, question);
 }
 
-std::string Win32Desktop::InputBox(std::string_view prompt, std::string_view title,
-                                   std::string_view defaultText) {
-    ShowOwner();
-    const DialogOpen open(*this);
-    DialogTemplate dialog(FromGameText(title), 200, 66);
-    dialog.Add(DialogTemplate::kStatic, FromGameText(prompt), SS_LEFT, 7, 7, 186, 10, 0xFFFF);
+Answer Win32Desktop::Show(const MessageQuestion& message) {
+    const UINT kind = message.style == MsgStyle::Critical ? MB_ICONERROR | MB_OK
+                      : message.style == MsgStyle::YesNo  ? MB_ICONINFORMATION | MB_YESNO
+                                                          : MB_ICONINFORMATION | MB_OK;
+    const int pressed = MessageBoxW(owner_, FromGameText(message.text).c_str(),
+                                    FromGameText(texts::kTitle).c_str(), kind);
+    Answer answer;
+    answer.button = pressed == IDYES  ? MsgResult::Yes
+                    : pressed == IDNO ? MsgResult::No
+                                      : MsgResult::Ok;
+    return answer;
+}
+
+Answer Win32Desktop::Show(const NameQuestion& name) {
+    DialogTemplate dialog(FromGameText(name.title), 200, 66);
+    dialog.Add(DialogTemplate::kStatic, FromGameText(name.prompt), SS_LEFT, 7, 7, 186, 10, 0xFFFF);
     dialog.Add(DialogTemplate::kEdit, L"", ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, 7, 20, 186, 14,
                kNameField);
-    dialog.Add(DialogTemplate::kButton, L"OK", BS_DEFPUSHBUTTON | WS_TABSTOP, 89, 44, 50, 14, IDOK);
-    dialog.Add(DialogTemplate::kButton, L"Cancel", BS_PUSHBUTTON | WS_TABSTOP, 143, 44, 50, 14,
-               IDCANCEL);
-    // The name offered is the one typed last time, exactly, wherever the game offers its
-    // single-byte form.
-    const bool offeringLast = !lastTyped_.empty() && ToGameText(lastTyped_) == defaultText;
-    NamePrompt answer{offeringLast ? lastTyped_ : FromGameText(defaultText)};
-    lastTyped_.clear();
+    dialog.Add(DialogTemplate::kButton, FromGameText(texts::kOk), BS_DEFPUSHBUTTON | WS_TABSTOP, 89,
+               44, 50, 14, IDOK);
+    dialog.Add(DialogTemplate::kButton, FromGameText(texts::kCancel), BS_PUSHBUTTON | WS_TABSTOP,
+               143, 44, 50, 14, IDCANCEL);
+    NamePrompt typed{FromUnicode(name.offered)};
+    Answer answer;
     if (DialogBoxIndirectParamW(GetModuleHandleW(nullptr), dialog.Get(), owner_, NamePromptProc,
-                                reinterpret_cast<LPARAM>(&answer)) != IDOK) {
-        return {};
+                                reinterpret_cast<LPARAM>(&typed)) == IDOK) {
+        answer.name = ToUnicode(typed.text);
     }
-    lastTyped_ = answer.text;
-    return ToGameText(lastTyped_);
+    return answer;
+}
+
+Answer Win32Desktop::Show(const HiScoreWindow& window) {
+    ShowHiScores(owner_, window.scores);
+    return {};
+}
+
+Answer Win32Desktop::Show(const AboutWindow&) {
+    ShowAbout(owner_, *this);
+    return {};
 }
 
 void Win32Desktop::Beep() {
     MessageBeep(MB_OK);
 }
 
-std::optional<std::filesystem::path> Win32Desktop::ChooseFile(FileDialogMode mode,
-                                                              const FileDialog& settings) {
-    const DialogOpen open(*this);
+Answer Win32Desktop::Show(const FileQuestion& file) {
+    const FileDialog& settings = file.settings;
+    const FileDialogMode mode = file.mode;
     // "Pylons games|*.WIM" becomes the dialog's pairs of strings, each ended by a zero.
     std::wstring filter = FromGameText(settings.Filter);
     for (wchar_t& c : filter) {
@@ -142,10 +158,11 @@ std::optional<std::filesystem::path> Win32Desktop::ChooseFile(FileDialogMode mod
             Loaded<decltype(&GetOpenFileNameW)>(L"comdlg32.dll", "GetOpenFileNameW");
         chosen = openDialog != nullptr && openDialog(&dialog);
     }
-    if (!chosen) {
-        return std::nullopt;
+    Answer answer;
+    if (chosen) {
+        answer.file = std::filesystem::path(name.c_str());
     }
-    return std::filesystem::path(name.c_str());
+    return answer;
 }
 
 void Win32Desktop::ShellOpen(std::string_view target) {

@@ -10,7 +10,8 @@
 namespace pylons {
 
 // The desktop as Windows offers it: message boxes, the name prompt, the beep, the common file
-// dialogs and the shell's "open". Dialogs are modal to the main window.
+// dialogs, the game's small windows and the shell's "open". Every dialog is modal to the main
+// window, so every question is answered before Ask returns.
 class Win32Desktop final : public Desktop {
 public:
     void SetOwner(HWND owner) { owner_ = owner; }
@@ -19,28 +20,21 @@ public:
     void BeforeDialogs(std::function<void()> show) { beforeDialog_ = std::move(show); }
     void OnAnnounce(std::function<void(const std::wstring&)> say) { say_ = std::move(say); }
 
-    MsgResult MsgBox(std::string_view text, MsgStyle style) override;
-    std::string InputBox(std::string_view prompt, std::string_view title,
-                         std::string_view defaultText) override;
+    std::optional<Answer> Ask(const Question& question) override;
     void Beep() override;
-    std::optional<std::filesystem::path> ChooseFile(FileDialogMode mode,
-                                                    const FileDialog& settings) override;
     void ShellOpen(std::string_view target) override;
     void Announce(std::string_view words) override;
 
 private:
-    void ShowOwner() const {
-        if (beforeDialog_) {
-            beforeDialog_();
-        }
-    }
+    Answer Show(const MessageQuestion& message);
+    Answer Show(const NameQuestion& name);
+    Answer Show(const FileQuestion& file);
+    Answer Show(const HiScoreWindow& window);
+    Answer Show(const AboutWindow& window);
 
     HWND owner_ = nullptr;
     std::function<void()> beforeDialog_;
     std::function<void(const std::wstring&)> say_;
-    // The name as the player last typed it: the game keeps its single-byte form, which loses the
-    // characters the file cannot hold, and offers that form back.
-    std::wstring lastTyped_;
 };
 
 } // namespace pylons

@@ -53,8 +53,9 @@ class Listener:
                                       "--debug-file", self.log],
                                      env=env, stdout=subprocess.DEVNULL,
                                      stderr=subprocess.DEVNULL)
-        # Orca is on the bus as an application of its own once it listens.
-        find_app("orca", timeout=60)
+        # Orca is on the bus as an application of its own once it listens; on a machine busy
+        # with valgrind's run of the game that can take over a minute.
+        find_app("orca", timeout=150)
         self.wait_said("Screen reader on")
 
     def spoken(self):

@@ -23,6 +23,7 @@ from PIL import Image
 TWIPS = 15  # window units per logical pixel
 CLIENT_HEIGHT = 4575 // TWIPS
 RING_WIDTHS = [225, 375, 495, 615, 735, 855, 975, 1095, 1215]
+HINT_POLE = (235, 180, 20)  # a pole the hint names
 RING_COLOURS = [(224, 224, 224), (255, 128, 128), (255, 192, 128), (255, 255, 128),
                 (128, 255, 128), (128, 255, 255), (128, 128, 255), (255, 128, 255), (0, 0, 0)]
 SIGNATURE = b"Pylons1.0V1265AKPQ45"
@@ -508,6 +509,54 @@ class Player:
         image = self.shot("released-over-a-ring")
         check(self.moves_shown(image) == (True, 2), "a release over a ring counted: %r" % (self.moves_shown(image),))
 
+    def hinted_pole(self, image):
+        """The pole a hint lights, seen by its gold between the hint's words and the rings."""
+        x0, y0, _ = self.board_origin()
+        for pole in range(1, len(self.stacks) + 1):
+            point = (x0 + self.px((590 + 1320 * (pole - 1)) / TWIPS), y0 + self.px(1500 / TWIPS))
+            if image.getpixel(point) == HINT_POLE:
+                return pole
+        return None
+
+    def step_escape_and_keys_after_a_menu(self):
+        """Escape while the mouse holds a ring puts it back: the release over another pole that
+        follows moves nothing and counts nothing. Then Alt, H opens Help; Escape closes it and a
+        second Escape leaves the menu bar, and H is the hint's key again: a pole turns gold."""
+        self.focus_main()
+        start, end = self.ring_centre(2), self.column_point(3)
+        self.xdotool("mousemove", str(start[0]), str(start[1]))
+        time.sleep(0.05)
+        self.xdotool("mousedown", "1")
+        for step in range(1, 9):
+            self.xdotool("mousemove", str(start[0] + (end[0] - start[0]) * step // 8),
+                         str(start[1] + (end[1] - start[1]) * step // 8))
+            time.sleep(0.02)
+            if step == 5:
+                # Without --clearmodifiers, which would let go of the held button first.
+                self.xdotool("key", "Escape")
+                time.sleep(0.15)
+        self.xdotool("mouseup", "1")
+        time.sleep(0.15)
+        image = self.shot("escape-then-release-over-pole-3")
+        check(self.moves_shown(image) == (True, 2), "the release after Escape counted: %r" %
+              (self.moves_shown(image),))
+        check(image.getpixel(self.ring_centre(2)) == RING_COLOURS[1], "ring 2 left pole 1")
+
+        before = self.shot("before-alt-h")
+        self.keys("alt", "h")
+        opened = self.shot_when("help-opened-by-alt-h", lambda i: i.tobytes() != before.tobytes())
+        check(opened.tobytes() != before.tobytes(), "Alt, H opened no menu")
+        self.keys("Escape")
+        self.shot_when("help-closed", lambda i: i.tobytes() != opened.tobytes())
+        self.keys("Escape", "h")
+        image = self.shot_when("hint-after-the-menus", lambda i: self.hinted_pole(i) is not None,
+                               settle=False)
+        check(self.hinted_pole(image) is not None, "H after leaving the menus gave no hint")
+        check(self.moves_shown(image) == (True, 2), "the keys moved a ring: %r" %
+              (self.moves_shown(image),))
+        # The hint goes by itself after a few seconds; the board is saved without it.
+        self.shot_when("hint-gone", lambda i: self.hinted_pole(i) is None, timeout=8)
+
     def board_crop(self, image):
         x0, y0, width = self.board_origin()
         return image.crop((x0, y0 + self.px(30), x0 + width, y0 + self.px(275)))
@@ -775,7 +824,8 @@ def main():
         os.chmod(player.scores, 0o666)
     if args.story == "full":
         steps = [player.step_start_up, player.step_levels_3_to_6,
-                 player.step_refused_and_released_over_a_ring, player.step_save_quit_and_load,
+                 player.step_refused_and_released_over_a_ring,
+                 player.step_escape_and_keys_after_a_menu, player.step_save_quit_and_load,
                  player.step_foreign_file, player.step_links, player.step_high_scores,
                  player.step_play_aids, player.step_quit]
     elif args.story == "memcheck":

@@ -20,8 +20,8 @@ import time
 from PIL import Image
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from play_as_player import (CLIENT_HEIGHT, DEFAULT_RECORD, RING_COLOURS, TWIPS,  # noqa: E402
-                            StepFailed, check, opened_in, solve)
+from play_as_player import (CLIENT_HEIGHT, DEFAULT_RECORD, HINT_POLE, RING_COLOURS,  # noqa: E402
+                            TWIPS, StepFailed, check, opened_in, solve)
 
 WINE = "/usr/lib/wine/wine64"
 
@@ -295,6 +295,31 @@ class WinePlayer:
         check(self.rings_shown(image), "Escape during a drag did not put ring 2 back")
         check(self.panel(1) == moves, "a drag ended by Escape counted: %s" % self.panel(1))
 
+    def hinted_pole(self, image):
+        """The pole a hint lights, seen by its gold above the rings."""
+        x0, y0 = self.origin()
+        for pole in range(1, len(self.stacks) + 1):
+            point = (x0 + (590 + 1320 * (pole - 1)) * self.scale // TWIPS, y0 + 100 * self.scale)
+            if image.getpixel(point) == HINT_POLE:
+                return pole
+        return None
+
+    def step_hint_after_a_menu(self):
+        """Alt, H opens Help; Escape closes it and a second Escape leaves the menu bar: H is the
+        hint's key again, and a pole turns gold."""
+        self.xdotool("windowactivate", "--sync", self.main)
+        before = self.shot("before-alt-h")
+        check(self.hinted_pole(before) is None, "the board shows a hint before H")
+        self.keys("alt", "h")
+        opened = self.shot_when("help-opened-by-alt-h", lambda i: i.tobytes() != before.tobytes())
+        check(opened.tobytes() != before.tobytes(), "Alt, H opened no menu")
+        self.keys("Escape")
+        self.shot_when("help-closed", lambda i: i.tobytes() != opened.tobytes())
+        self.keys("Escape", "h")
+        image = self.shot_when("hint-after-the-menus", lambda i: self.hinted_pole(i) is not None)
+        check(self.hinted_pole(image) is not None, "H after leaving the menus gave no hint")
+        self.shot_when("hint-gone", lambda i: self.hinted_pole(i) is None, timeout=8)
+
     def menu(self, menu_key, item_key):
         self.xdotool("windowactivate", "--sync", self.main)
         self.keys("alt+" + menu_key)
@@ -539,7 +564,8 @@ def main():
     player = WinePlayer(args)
     return play_steps(player, player.start, (
         player.step_start, player.step_controls_named, player.step_drag_and_keys,
-        player.step_released_over_a_ring_and_escape, player.step_save_and_load,
+        player.step_released_over_a_ring_and_escape, player.step_hint_after_a_menu,
+        player.step_save_and_load,
         player.step_links_and_windows, player.step_finish_level_3, player.step_play_aids,
         player.step_levels_5_to_9, player.step_window_from_inside, player.step_twice_the_dpi))
 

@@ -123,12 +123,16 @@ struct Board {
         }
         return nullptr;
     }
-    // A point over pole 2 (below its option button), in the ring's own coordinates.
-    LPARAM OverPole2(HWND ring) const {
+    // A point over pole 2 (below its option button), in the window's client coordinates.
+    LPARAM OverPole2() const {
         const RECT option = PlaceOf(options.at(1));
-        POINT at{(option.left + option.right) / 2, option.bottom + 60};
-        MapWindowPoints(main, ring, &at, 1);
-        return MAKELPARAM(at.x, at.y);
+        return MAKELPARAM((option.left + option.right) / 2, option.bottom + 60);
+    }
+    // A point of a ring, in the window's client coordinates: the mouse passes through the ring's
+    // own window to the main window, where the game finds the ring.
+    static LPARAM On(HWND ring) {
+        const RECT place = PlaceOf(ring);
+        return MAKELPARAM(place.left + 4, place.top + 4);
     }
 };
 
@@ -188,9 +192,9 @@ void CaptureTakenAway(const Board& board) {
     const std::wstring moves = board.Panel(0);
     const std::wstring name = TextOf(ring);
 
-    SendMessageW(ring, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(4, 4));
-    CHECK(GetCapture() == ring);
-    SendMessageW(ring, WM_MOUSEMOVE, MK_LBUTTON, board.OverPole2(ring));
+    SendMessageW(board.main, WM_LBUTTONDOWN, MK_LBUTTON, Board::On(ring));
+    CHECK(GetCapture() == board.main);
+    SendMessageW(board.main, WM_MOUSEMOVE, MK_LBUTTON, board.OverPole2());
     Pump();
     CHECK(IsWindowVisible(board.outline));
 
@@ -205,14 +209,14 @@ void CaptureTakenAway(const Board& board) {
     CHECK(board.Panel(0) == moves);
     ReleaseCapture();
     DestroyWindow(other);
-    SendMessageW(ring, WM_LBUTTONUP, 0, board.OverPole2(ring));
+    SendMessageW(board.main, WM_LBUTTONUP, 0, board.OverPole2());
     Pump();
     CHECK(board.Panel(0) == moves);
     CHECK(TextOf(ring) == name);
 
-    SendMessageW(ring, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(4, 4));
-    SendMessageW(ring, WM_MOUSEMOVE, MK_LBUTTON, board.OverPole2(ring));
-    SendMessageW(ring, WM_LBUTTONUP, 0, board.OverPole2(ring));
+    SendMessageW(board.main, WM_LBUTTONDOWN, MK_LBUTTON, Board::On(ring));
+    SendMessageW(board.main, WM_MOUSEMOVE, MK_LBUTTON, board.OverPole2());
+    SendMessageW(board.main, WM_LBUTTONUP, 0, board.OverPole2());
     Pump();
     CHECK(board.Panel(0) != moves);
     CHECK(TextOf(ring).find(L"on pole 2") != std::wstring::npos);

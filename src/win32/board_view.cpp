@@ -1,0 +1,235 @@
+#include "win32/board_view.h"
+
+#include "game/layout.h"
+#include "game/look.h"
+#include "game/texts.h"
+#include "win32/twips.h"
+#include "win32/wide_text.h"
+#include "win32/window_classes.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+
+namespace pylons {
+namespace {
+
+constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+
+COLORREF Colour(Rgb rgb) {
+    return RGB(rgb.red, rgb.green, rgb.blue);
+}
+
+// Sets a control's text only when it changes: each change is a name change that a screen reader
+// may speak again.
+void SetText(HWND control, const std::wstring& text) {
+    std::wstring shown(static_cast<std::size_t>(GetWindowTextLengthW(control)) + 1, L'\0');
+    shown.resize(static_cast<std::size_t>(
+        GetWindowTextW(control, shown.data(), static_cast<int>(shown.size()))));
+    if (shown != text) {
+        SetWindowTextW(control, text.c_str());
+    }
+}
+
+// Moves a control only when its place changes, so that nothing repaints that stays as it was.
+void Place(HWND control, HWND parent, int left, int top, int width, int height) {
+    RECT now{};
+    GetWindowRect(control, &now);
+    MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&now), 2);
+    if (now.left != left || now.top != top || now.right - now.left != width ||
+        now.bottom - now.top != height) {
+        // Drawn afresh where it lands: its old pixels may hold the outline above it.
+        SetWindowPos(control, nullptr, left, top, width, height,
+                     SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOCOPYBITS);
+    }
+}
+
+} // namespace
+
+LRESULT CALLBACK RingProc(HWND ring, UINT message, WPARAM wParam, LPARAM lParam) {
+    const auto* view = reinterpret_cast<const BoardView*>(GetWindowLongPtrW(ring, GWLP_USERDATA));
+    if (message == WM_NCHITTEST) {
+        return HTTRANSPARENT; // the window under the ring takes the mouse: the game hit-tests
+    }
+    if (message == WM_PAINT && view != nullptr) {
+        view->PaintRing(ring, GetDlgCtrlID(ring));
+        return 0;
+    }
+    return DefWindowProcW(ring, message, wParam, lParam);
+}
+
+void BoardView::Create(HWND window, HINSTANCE instance) {
+    for (int p = 1; p <= 4; ++p) {
+        options_[static_cast<std::size_t>(p - 1)] =
+            CreateWindowExW(0, L"BUTTON", FromGameText(texts::PoleName(p)).c_str(),
+                            WS_CHILD | BS_RADIOBUTTON | WS_DISABLED, 0, 0, 0, 0, window, nullptr,
+                            instance, nullptr);
+    }
+    // Created after the buttons, and above the poles the window paints itself.
+    for (int n = 1; n <= 9; ++n) {
+        HWND ring =
+            CreateWindowExW(0, kRingClass, L"", WS_CHILD, 0, 0, 0, 0, window,
+                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(n)), instance, nullptr);
+        SetWindowLongPtrW(ring, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+        rings_[static_cast<std::size_t>(n - 1)] = ring;
+    }
+    status_ =
+        CreateWindowExW(0, STATUSCLASSNAMEW, L"",
+                        WS_CHILD | WS_VISIBLE | CCS_NOPARENTALIGN | CCS_NORESIZE | CCS_NODIVIDER, 0,
+                        0, 0, 0, window, nullptr, instance, nullptr);
+    hintText_ = CreateWindowExW(WS_EX_TRANSPARENT, L"STATIC", L"",
+                                WS_CHILD | SS_CENTER | SS_CENTERIMAGE | WS_BORDER, 0, 0, 0, 0,
+                                window, nullptr, instance, nullptr);
+    hintBrush_ = CreateSolidBrush(Colour(look::kHintBack));
+}
+
+void BoardView::LayOut(HWND window, UINT dpi) {
+    const auto px = [dpi](double twips) {
+        return TwipsToPixels(twips, dpi);
+    };
+    const int client = px(game_.Window.Width);
+    if (client == laidOutWidth_ && dpi == laidOutDpi_ && centrings_ == game_.Window.Centrings) {
+        return;
+    }
+    laidOutWidth_ = client;
+    laidOutDpi_ = dpi;
+    RECT outer{0, 0, client, px(layout::kClientHeight)};
+    AdjustWindowRectExForDpi(&outer, kStyle, TRUE, 0, dpi);
+    RECT work{};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    UINT flags = SWP_NOZORDER | SWP_NOACTIVATE;
+    int left = 0;
+    int top = 0;
+    if (centrings_ != game_.Window.Centrings) {
+        centrings_ = game_.Window.Centrings;
+        left = work.left + px(game_.Window.Left);
+        top = work.top + px(game_.Window.Top);
+    } else {
+        flags |= SWP_NOMOVE;
+    }
+    SetWindowPos(window, nullptr, left, top, outer.right - outer.left, outer.bottom - outer.top,
+                 flags);
+
+    // An option button is its round mark alone (drawn at its left): no wider than the mark at
+    // this DPI, so that its name, which a screen reader reads, is never drawn beside it.
+    const int square = px(layout::kOptionSize);
+    const int mark = std::min(square, GetSystemMetricsForDpi(SM_CXMENUCHECK, dpi));
+    for (int p = 1; p <= 4; ++p) {
+        MoveWindow(options_[static_cast<std::size_t>(p - 1)], px(layout::kOptionLefts[p - 1]),
+                   px(layout::kOptionTop), mark, square, TRUE);
+    }
+    MoveWindow(status_, 0, px(layout::kStatusBarTop), client, px(layout::kStatusBarHeight), TRUE);
+    // Panel 2 gives way so that the three fit.
+    const int first = px(layout::kPanel1);
+    const int third = px(layout::kPanel3);
+    const int second =
+        std::clamp(client - first - third, px(layout::kPanel2Least), px(layout::kPanel2));
+    int edges[3] = {first, first + second, first + second + third};
+    SendMessageW(status_, SB_SETPARTS, 3, reinterpret_cast<LPARAM>(edges));
+    const layout::Box hint = layout::HintBox(game_.Window.Width);
+    MoveWindow(hintText_, px(hint.left), px(hint.top), px(hint.width), px(hint.height), TRUE);
+    InvalidateRect(window, nullptr, TRUE);
+}
+
+void BoardView::Draw(HWND window, UINT dpi) {
+    const auto px = [dpi](double twips) {
+        return TwipsToPixels(twips, dpi);
+    };
+    SetText(window, FromGameText(game_.Window.Caption));
+    const auto& hint = game_.ShownHint;
+    // The poles are painted by the window itself: again when one shows or hides, or the hint's
+    // pole changes.
+    int board = hint ? hint->pole : 0;
+    for (int p = 1; p <= 4; ++p) {
+        board = board * 2 + (game_.shpPaal[static_cast<std::size_t>(p - 1)].Visible ? 1 : 0);
+    }
+    if (board != paintedBoard_) {
+        paintedBoard_ = board;
+        InvalidateRect(window, nullptr, TRUE);
+    }
+    for (int p = 1; p <= 4; ++p) {
+        HWND option = options_[static_cast<std::size_t>(p - 1)];
+        SendMessageW(option, BM_SETCHECK, game_.optPaal[p].Value ? BST_CHECKED : BST_UNCHECKED, 0);
+        ShowWindow(option, game_.optPaal[p].Visible ? SW_SHOWNA : SW_HIDE);
+    }
+    const int hintedRing = hint ? hint->ring : 0;
+    for (int n = 1; n <= 9; ++n) {
+        const PictureBox& picture = game_.picRing[static_cast<std::size_t>(n - 1)];
+        HWND ring = rings_[static_cast<std::size_t>(n - 1)];
+        Place(ring, window, px(picture.Left), px(picture.Top), px(picture.Width),
+              px(picture.Height));
+        if (picture.Visible) {
+            SetText(ring, FromGameText(game_.RingDescription(n)));
+        }
+        ShowWindow(ring, picture.Visible ? SW_SHOWNA : SW_HIDE);
+        if (n == hintedRing || n == hintedRing_) {
+            InvalidateRect(ring, nullptr, FALSE); // its hint frame comes or goes
+        }
+    }
+    hintedRing_ = hintedRing;
+    for (std::size_t panel = 0; panel < panels_.size(); ++panel) {
+        const std::wstring text = FromGameText(game_.stbStatusBar.panels[panel].Text);
+        if (text != panels_[panel]) {
+            panels_[panel] = text;
+            SendMessageW(status_, SB_SETTEXTW, panel, reinterpret_cast<LPARAM>(text.c_str()));
+        }
+    }
+    const std::wstring hintWords = FromGameText(game_.HintText());
+    if (hintWords != hintShown_) {
+        hintShown_ = hintWords;
+        SetText(hintText_, hintWords);
+        ShowWindow(hintText_, hint ? SW_SHOWNA : SW_HIDE);
+    }
+}
+
+void BoardView::PaintPoles(HDC dc, UINT dpi) const {
+    const auto px = [dpi](double twips) {
+        return TwipsToPixels(twips, dpi);
+    };
+    const auto& hint = game_.ShownHint;
+    for (int p = 1; p <= 4; ++p) {
+        if (!game_.shpPaal[static_cast<std::size_t>(p - 1)].Visible) {
+            continue;
+        }
+        const RECT pole{px(layout::kPoleLefts[p - 1]), px(layout::kPoleTop),
+                        px(layout::kPoleLefts[p - 1] + layout::kPoleWidth),
+                        px(layout::kPoleTop + layout::kPoleHeight)};
+        HBRUSH brush =
+            CreateSolidBrush(Colour(hint && hint->pole == p ? look::kHintPole : look::kPole));
+        FillRect(dc, &pole, brush);
+        DeleteObject(brush);
+    }
+}
+
+void BoardView::PaintRing(HWND ring, int number) const {
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(ring, &paint);
+    RECT area{};
+    GetClientRect(ring, &area);
+    HBRUSH brush =
+        CreateSolidBrush(Colour(game_.picRing[static_cast<std::size_t>(number - 1)].BackColor));
+    FillRect(dc, &area, brush);
+    DeleteObject(brush);
+    DrawEdge(dc, &area, BDR_RAISEDINNER, BF_RECT);
+    if (game_.ShownHint && game_.ShownHint->ring == number) {
+        HBRUSH frame = CreateSolidBrush(Colour(look::kHintFrame));
+        for (int inset = 0; inset < look::kHintFrameWidth; ++inset) {
+            RECT edge = area;
+            InflateRect(&edge, -inset, -inset);
+            FrameRect(dc, &edge, frame);
+        }
+        DeleteObject(frame);
+    }
+    EndPaint(ring, &paint);
+}
+
+HBRUSH BoardView::HintColours(HWND control, HDC dc) const {
+    if (control != hintText_) {
+        return nullptr;
+    }
+    SetTextColor(dc, Colour(look::kHintText));
+    SetBkColor(dc, Colour(look::kHintBack));
+    return hintBrush_;
+}
+
+} // namespace pylons

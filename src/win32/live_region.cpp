@@ -1,0 +1,31 @@
+#include "win32/live_region.h"
+
+namespace pylons {
+namespace {
+
+#ifndef EVENT_OBJECT_LIVEREGIONCHANGED
+constexpr DWORD EVENT_OBJECT_LIVEREGIONCHANGED = 0x8019;
+#endif
+
+} // namespace
+
+void LiveRegion::Create(HWND parent, HINSTANCE instance) {
+    region_ = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, parent, nullptr,
+                              instance, nullptr);
+}
+
+void LiveRegion::Add(const std::wstring& words) {
+    toSay_ += (toSay_.empty() ? L"" : L". ") + words;
+}
+
+void LiveRegion::Say(bool windowShown) {
+    if (toSay_.empty() || !windowShown) {
+        return;
+    }
+    SetWindowTextW(region_, toSay_.c_str());
+    NotifyWinEvent(EVENT_OBJECT_LIVEREGIONCHANGED, region_, OBJID_CLIENT, CHILDID_SELF);
+    NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, region_, OBJID_CLIENT, CHILDID_SELF);
+    toSay_.clear();
+}
+
+} // namespace pylons

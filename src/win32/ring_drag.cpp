@@ -1,0 +1,89 @@
+#include "win32/ring_drag.h"
+
+#include "game/look.h"
+#include "game/texts.h"
+#include "win32/twips.h"
+#include "win32/wide_text.h"
+#include "win32/window_classes.h"
+
+namespace pylons {
+
+LRESULT CALLBACK OutlineProc(HWND outline, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_PAINT) {
+        PAINTSTRUCT paint;
+        HDC dc = BeginPaint(outline, &paint);
+        RECT area{};
+        GetClientRect(outline, &area);
+        HBRUSH brush =
+            CreateSolidBrush(RGB(look::kOutline.red, look::kOutline.green, look::kOutline.blue));
+        FillRect(dc, &area, brush);
+        DeleteObject(brush);
+        EndPaint(outline, &paint);
+        return 0;
+    }
+    if (message == WM_NCHITTEST) {
+        return HTTRANSPARENT;
+    }
+    return DefWindowProcW(outline, message, wParam, lParam);
+}
+
+void RingDrag::Create(HWND window, HINSTANCE instance) {
+    window_ = window;
+    outline_ = CreateWindowExW(WS_EX_TRANSPARENT, kOutlineClass, L"", WS_CHILD, 0, 0, 0, 0, window,
+                               nullptr, instance, nullptr);
+}
+
+void RingDrag::Show(const frmMain& game, const PlayerInput& input, UINT dpi) {
+    const auto& lift = input.Lifted();
+    if (!lift || lift->byKeyboard) {
+        Release(); // Escape, or the game ended the drag: the mouse is free again
+    } else if (GetCapture() != window_) {
+        SetCapture(window_);
+    }
+    if (!lift) {
+        Hide();
+        return;
+    }
+    const PictureBox& picture = game.picRing[static_cast<std::size_t>(lift->ring - 1)];
+    const int width = TwipsToPixels(picture.Width, dpi);
+    const int height = TwipsToPixels(picture.Height, dpi);
+    const int left = TwipsToPixels(lift->OutlineLeft, dpi);
+    const int top = TwipsToPixels(lift->OutlineTop, dpi);
+    if (lift->ring == ring_ && IsWindowVisible(outline_)) {
+        SetWindowPos(outline_, HWND_TOP, left, top, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
+        return; // a drag moves it; nothing else about it changes
+    }
+    ring_ = lift->ring;
+    // Only the frame shows: the board stays visible through it.
+    HRGN frame = CreateRectRgn(0, 0, width, height);
+    HRGN inside = CreateRectRgn(2, 2, width - 2, height - 2);
+    CombineRgn(frame, frame, inside, RGN_DIFF);
+    DeleteObject(inside);
+    SetWindowPos(outline_, HWND_TOP, left, top, width, height, SWP_NOACTIVATE);
+    SetWindowRgn(outline_, frame, TRUE);
+    SetWindowTextW(outline_, FromGameText(texts::LiftedOutline(lift->ring)).c_str());
+    ShowWindow(outline_, SW_SHOWNA);
+}
+
+void RingDrag::Hide() {
+    ring_ = 0;
+    if (!IsWindowVisible(outline_)) {
+        return;
+    }
+    // The rings and poles it lay over are drawn again where its frame was.
+    RECT covered{};
+    GetWindowRect(outline_, &covered);
+    MapWindowPoints(nullptr, window_, reinterpret_cast<POINT*>(&covered), 2);
+    ShowWindow(outline_, SW_HIDE);
+    RedrawWindow(window_, &covered, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+}
+
+void RingDrag::Release() {
+    if (GetCapture() == window_) {
+        releasing_ = true;
+        ReleaseCapture();
+        releasing_ = false;
+    }
+}
+
+} // namespace pylons

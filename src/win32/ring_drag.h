@@ -1,0 +1,35 @@
+#pragma once
+
+#include "game/frm_main.h"
+#include "game/player_input.h"
+
+#include <windows.h>
+
+namespace pylons {
+
+LRESULT CALLBACK OutlineProc(HWND outline, UINT message, WPARAM wParam, LPARAM lParam);
+
+// A ring in the player's hand, as Windows shows it: the mouse captured by the main window while
+// the mouse holds a ring, and the ring's outline (a frame that the board shows through and the
+// mouse passes through) where the game puts it. The game decides where, and when the lift ends.
+class RingDrag {
+public:
+    void Create(HWND window, HINSTANCE instance);
+
+    // Draws the lift as the game says: the outline at its place, the capture taken for a ring
+    // the mouse holds and given back once it holds none.
+    void Show(const frmMain& game, const PlayerInput& input, UINT dpi);
+    // Whether a lost capture is one the game gave back itself.
+    bool Releasing() const { return releasing_; }
+
+private:
+    void Hide();
+    void Release();
+
+    HWND window_ = nullptr;
+    HWND outline_ = nullptr;
+    int ring_ = 0; // the ring the outline was made for
+    bool releasing_ = false;
+};
+
+} // namespace pylons
