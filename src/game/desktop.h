@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -73,6 +74,32 @@ protected:
     Desktop() = default;
     Desktop(const Desktop&) = default;
     Desktop& operator=(const Desktop&) = default;
+};
+
+// A desktop whose dialogs are modal (Qt's, Windows' own): every question is shown and answered
+// before Ask returns, the window behind it first drawn as the game stands.
+class ModalDesktop : public Desktop {
+public:
+    // Runs before a dialog opens, so that the window behind it shows the board as it is now (a
+    // finishing move asks its questions before the frontend would draw the drop).
+    void BeforeDialogs(std::function<void()> show) { beforeDialog_ = std::move(show); }
+
+    std::optional<Answer> Ask(const Question& question) final {
+        if (beforeDialog_) {
+            beforeDialog_();
+        }
+        return std::visit([this](const auto& asked) { return Show(asked); }, question);
+    }
+
+protected:
+    virtual Answer Show(const MessageQuestion& message) = 0;
+    virtual Answer Show(const NameQuestion& name) = 0;
+    virtual Answer Show(const FileQuestion& file) = 0;
+    virtual Answer Show(const HiScoreWindow& window) = 0;
+    virtual Answer Show(const AboutWindow& window) = 0;
+
+private:
+    std::function<void()> beforeDialog_;
 };
 
 } // namespace pylons

@@ -47,15 +47,6 @@ private:
 
 } // namespace
 
-std::optional<Answer> QtDesktop::Ask(const Question& question) {
-    // The window behind the dialog shows the board as it is now: a finishing move asks its
-    // questions before the drop is drawn.
-    if (beforeDialog_) {
-        beforeDialog_();
-    }
-    return std::visit([this](const auto& asked) { return Show(asked); }, question);
-}
-
 Answer QtDesktop::Show(const MessageQuestion& message) {
     const QMessageBox::Icon icon =
         message.style == MsgStyle::Critical ? QMessageBox::Critical : QMessageBox::Information;

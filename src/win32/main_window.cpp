@@ -69,6 +69,9 @@ double Win32MainWindow::Twips(int pixels) const {
 }
 
 void Win32MainWindow::Refresh() {
+    if (closing_) {
+        return; // the window is on its way out: nothing more to draw
+    }
     board_.LayOut(window_, dpi_);
     board_.Draw(window_, dpi_);
     drag_.Show(game_, input_, dpi_);
@@ -80,6 +83,7 @@ void Win32MainWindow::Refresh() {
         KillTimer(window_, kWakeTimer);
     }
     if (game_.Unloaded) {
+        closing_ = true;
         KillTimer(window_, kWakeTimer);
         DestroyWindow(window_);
     }

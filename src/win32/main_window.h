@@ -46,6 +46,7 @@ private:
     HACCEL accelerators_ = nullptr;
     UINT dpi_ = 96;
     bool created_ = false;
+    bool closing_ = false;
 };
 
 } // namespace pylons

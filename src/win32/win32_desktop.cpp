@@ -59,15 +59,6 @@ INT_PTR CALLBACK NamePromptProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
 
 } // namespace
 
-std::optional<Answer> Win32Desktop::Ask(const Question& question) {
-    // The window behind the dialog shows the board as it is now: a finishing move asks its
-    // questions before the drop is drawn.
-    if (beforeDialog_) {
-        beforeDialog_();
-    }
-    return std::visit([this](const auto& asked) { return Show(asked); }, question);
-}
-
 Answer Win32Desktop::Show(const MessageQuestion& message) {
     const UINT kind = message.style == MsgStyle::Critical ? MB_ICONERROR | MB_OK
                       : message.style == MsgStyle::YesNo  ? MB_ICONINFORMATION | MB_YESNO
