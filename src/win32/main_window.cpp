@@ -101,6 +101,7 @@ LRESULT Win32MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_ENTERMENULOOP:
     case WM_INITMENUPOPUP:
         input_.MenuOpened();
+        Refresh(); // the menu opens with its items as they are now Solve has stopped
         break;
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN: {

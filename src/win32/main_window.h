@@ -26,6 +26,8 @@ public:
 
     HWND Handle() const { return window_; }
     HACCEL Accelerators() const { return accelerators_; }
+    // What the game says of the window now, for the checks that drive it from inside.
+    const PlayerInput& Input() const { return input_; }
 
 private:
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

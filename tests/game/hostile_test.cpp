@@ -1,7 +1,9 @@
 // Folders and files that work against the game: each gets its defined answer, and nothing the
 // player has is lost. Permission cases need a user that permissions bind (root may write
 // anything), so they skip under root; the test command runs them again as an ordinary user.
-// The full disk needs a small file system of its own, which only root may mount.
+// The full disk needs a small file system of its own, which only root may mount, and mounts it
+// in a mount namespace of the test's own, so that whatever becomes of the test (a crash, a kill
+// at its time limit), the mount goes with it and never stays behind on the machine.
 
 #include "support/case_name.h"
 #include "support/child.h"
@@ -10,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sched.h>
 #include <sys/mount.h>
 #include <unistd.h>
 
@@ -225,12 +228,14 @@ TEST(HostileFolders, ASaveNameAsLongAsTheSystemAllowsIsSavedAndLoaded) {
               (std::vector<std::string>{"HiScore.Dat", std::string(250, 'g') + ".WIM"}));
 }
 
-// A small file system of its own, filled up to the last byte.
+// A small file system of its own, filled up to the last byte, seen only by this test's process.
 class FullDisk : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!IsRoot() || ::mount("tmpfs", dir.path().c_str(), "tmpfs", 0, "size=64k") != 0) {
-            GTEST_SKIP() << "cannot mount a small file system here";
+        if (!IsRoot() || ::unshare(CLONE_NEWNS) != 0 ||
+            ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount("tmpfs", dir.path().c_str(), "tmpfs", 0, "size=64k") != 0) {
+            GTEST_SKIP() << "cannot mount a small file system of the test's own here";
         }
         mounted = true;
     }

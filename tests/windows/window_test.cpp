@@ -1,10 +1,12 @@
 // The Windows game's main window driven from inside its own process, for what cannot be done to
 // it from outside under wine: a move to a screen of another DPI (wine gives every screen the
-// same one) and the mouse capture taken away in the middle of a drag. Run under wine on the
-// end-to-end player's desktop.
+// same one), the mouse capture taken away in the middle of a drag, and (window_play_test.cpp)
+// every menu item's state and the name prompt's answers read as the player meets them. Run
+// under wine on the end-to-end player's desktop.
 
 #include "win32/main_window.h"
 #include "windows/check.h"
+#include "windows/window_board.h"
 
 #include <windows.h>
 
@@ -16,63 +18,13 @@
 #include <vector>
 
 namespace fs = std::filesystem;
+using namespace pylons::testing;
+
+// window_play_test.cpp: the menus' states, what stops Solve, the name prompt, all seven levels.
+void PlayedFromInside(const pylons::Win32MainWindow& window, const Board& board,
+                      const std::wstring& scores);
 
 namespace {
-
-std::wstring ClassOf(HWND window) {
-    wchar_t name[64] = {};
-    GetClassNameW(window, name, 64);
-    return name;
-}
-
-std::wstring TextOf(HWND window) {
-    wchar_t text[256] = {};
-    GetWindowTextW(window, text, 256);
-    return text;
-}
-
-std::vector<HWND> Children(HWND parent, const wchar_t* windowClass) {
-    struct Search {
-        const wchar_t* windowClass;
-        std::vector<HWND> found;
-    } search{windowClass, {}};
-    EnumChildWindows(
-        parent,
-        [](HWND child, LPARAM param) -> BOOL {
-            auto* s = reinterpret_cast<Search*>(param);
-            if (ClassOf(child) == s->windowClass) {
-                s->found.push_back(child);
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
-
-// A child's place in its parent's client area.
-RECT PlaceOf(HWND child) {
-    RECT place{};
-    GetWindowRect(child, &place);
-    MapWindowPoints(nullptr, GetParent(child), reinterpret_cast<POINT*>(&place), 2);
-    return place;
-}
-
-int Width(const RECT& r) {
-    return r.right - r.left;
-}
-int Height(const RECT& r) {
-    return r.bottom - r.top;
-}
-bool Near(int value, int expected, int slack) {
-    return std::abs(value - expected) <= slack;
-}
-
-void Pump() {
-    MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-        DispatchMessageW(&message);
-    }
-}
 
 // The side of the window's big icon: its own, or its class's where it has none.
 int IconSide(HWND window) {
@@ -91,51 +43,6 @@ int IconSide(HWND window) {
     return bitmap.bmWidth;
 }
 
-struct Board {
-    HWND main;
-    std::vector<HWND> rings, options;
-    HWND status;
-    HWND outline;
-
-    explicit Board(HWND window)
-        : main(window), rings(Children(window, L"PylonsRing")),
-          options(Children(window, L"Button")), status(Children(window, STATUSCLASSNAMEW).at(0)),
-          outline(Children(window, L"PylonsOutline").at(0)) {}
-
-    RECT Client() const {
-        RECT client{};
-        GetClientRect(main, &client);
-        return client;
-    }
-    std::wstring Panel(int index) const {
-        wchar_t text[128] = {};
-        SendMessageW(status, SB_GETTEXTW, static_cast<WPARAM>(index),
-                     reinterpret_cast<LPARAM>(text));
-        return text;
-    }
-    // The ring a player can take now: the one whose name says so.
-    HWND FreeRing() const {
-        for (HWND ring : rings) {
-            const std::wstring name = TextOf(ring);
-            if (IsWindowVisible(ring) && name.ends_with(L"can be moved")) {
-                return ring;
-            }
-        }
-        return nullptr;
-    }
-    // A point over pole 2 (below its option button), in the window's client coordinates.
-    LPARAM OverPole2() const {
-        const RECT option = PlaceOf(options.at(1));
-        return MAKELPARAM((option.left + option.right) / 2, option.bottom + 60);
-    }
-    // A point of a ring, in the window's client coordinates: the mouse passes through the ring's
-    // own window to the main window, where the game finds the ring.
-    static LPARAM On(HWND ring) {
-        const RECT place = PlaceOf(ring);
-        return MAKELPARAM(place.left + 4, place.top + 4);
-    }
-};
-
 // At twice the DPI every part of the window is laid out at twice its size and place, its icon
 // is taken at the new size, and back at the first DPI everything is as it was.
 void MovedToAnotherDpi(const Board& board) {
@@ -146,17 +53,17 @@ void MovedToAnotherDpi(const Board& board) {
     const RECT status = PlaceOf(board.status);
     const int icon = IconSide(board.main);
 
-    const auto moveTo = [&](int to) {
+    // The window takes its new size when the window manager has given it: waited for.
+    const auto moveTo = [&](int to, int clientWidth) {
         RECT suggested{};
         GetWindowRect(board.main, &suggested);
         suggested.right = suggested.left + Width(suggested) * to / dpi;
         suggested.bottom = suggested.top + Height(suggested) * to / dpi;
         SendMessageW(board.main, WM_DPICHANGED, MAKEWPARAM(to, to),
                      reinterpret_cast<LPARAM>(&suggested));
-        Pump();
+        return WaitFor([&] { return Near(Width(board.Client()), clientWidth, 2); });
     };
-    moveTo(2 * dpi);
-    CHECK(Near(Width(board.Client()), 2 * Width(client), 2));
+    CHECK(moveTo(2 * dpi, 2 * Width(client)));
     // Wine draws the frame at one size for every DPI, so the client may come out taller.
     CHECK(Height(board.Client()) >= 2 * Height(client) - 2);
     const RECT bigRing = PlaceOf(board.rings.at(0));
@@ -168,7 +75,11 @@ void MovedToAnotherDpi(const Board& board) {
     CHECK(IconSide(board.main) == GetSystemMetricsForDpi(SM_CXICON, static_cast<UINT>(2 * dpi)));
     CHECK(IconSide(board.main) > icon);
 
-    moveTo(dpi);
+    CHECK(moveTo(dpi, Width(client)));
+    WaitFor([&] {
+        const RECT now = board.Client();
+        return EqualRect(&client, &now) != FALSE;
+    });
     const RECT clientAgain = board.Client();
     CHECK(EqualRect(&client, &clientAgain));
     const RECT ringAgain = PlaceOf(board.rings.at(0));
@@ -240,6 +151,7 @@ int main() {
         CHECK(board.rings.size() == 9 && board.options.size() == 4);
         MovedToAnotherDpi(board);
         CaptureTakenAway(board);
+        PlayedFromInside(window, board, (dir / L"HiScore.Dat").wstring());
         DestroyWindow(window.Handle());
     }
     std::error_code ec;

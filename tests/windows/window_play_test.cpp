@@ -1,0 +1,228 @@
+// The Windows game's window played from inside its process, through its own messages, reading
+// what its player sees: each menu item's state as the menu shows it, Solve stopped by opening a
+// menu, by a key and by a click, the name prompt answered with Cancel, with Escape and with OK,
+// and all seven levels to the end of level 9.
+
+#include "solver/solver.h"
+#include "win32/main_window.h"
+#include "win32/menus.h"
+#include "windows/check.h"
+#include "windows/window_board.h"
+
+#include <windows.h>
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+using namespace pylons::testing;
+using pylons::texts::Command;
+
+namespace {
+
+// The game's dialogs, answered as they come: each step looks at the dialog in front (a message
+// box or the name prompt) and answers it. A modal dialog runs its own loop, which runs the
+// thread's timer, so the answers come from a timer.
+std::deque<std::function<void(HWND)>> answers;
+HWND owner = nullptr;
+
+HWND FrontDialog() {
+    HWND front = GetLastActivePopup(owner);
+    return front != owner && IsWindowVisible(front) ? front : nullptr;
+}
+
+void CALLBACK Answer(HWND, UINT, UINT_PTR, DWORD) {
+    HWND dialog = FrontDialog();
+    if (dialog == nullptr) {
+        return;
+    }
+    if (answers.empty()) {
+        CHECK(!"a dialog came that nobody expected");
+        SendMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+        return;
+    }
+    const auto answer = std::move(answers.front());
+    answers.pop_front();
+    answer(dialog);
+}
+
+void Click(HWND dialog, int button) {
+    SendMessageW(GetDlgItem(dialog, button), BM_CLICK, 0, 0);
+}
+
+constexpr int kNameField = 100;
+
+bool IsNamePrompt(HWND dialog) {
+    return GetDlgItem(dialog, kNameField) != nullptr;
+}
+
+// A message box, answered by its button.
+std::function<void(HWND)> Press(int button) {
+    return [button](HWND dialog) {
+        CHECK(!IsNamePrompt(dialog));
+        Click(dialog, button);
+    };
+}
+
+// The name prompt: what it offers, then a name typed and the prompt left by `how`: the OK
+// button, the Cancel button, or Escape pressed in the field.
+enum class Leave { Ok, Cancel, Escape };
+std::function<void(HWND)> Name(std::wstring offered, std::wstring typed, Leave how) {
+    return [=](HWND dialog) {
+        CHECK(IsNamePrompt(dialog));
+        CHECK(TextOf(GetDlgItem(dialog, kNameField)) == offered);
+        SetDlgItemTextW(dialog, kNameField, typed.c_str());
+        switch (how) {
+        case Leave::Ok:
+            Click(dialog, IDOK);
+            break;
+        case Leave::Cancel:
+            Click(dialog, IDCANCEL);
+            break;
+        case Leave::Escape:
+            // Through the dialog's own loop, as a key the player presses.
+            PostMessageW(GetDlgItem(dialog, kNameField), WM_KEYDOWN, VK_ESCAPE, 0);
+            break;
+        }
+    };
+}
+
+// A menu item chosen.
+void Choose(HWND window, Command command) {
+    SendMessageW(window, WM_COMMAND,
+                 static_cast<WPARAM>(pylons::kCommandBase + static_cast<int>(command)), 0);
+}
+
+void Key(HWND window, WPARAM key) {
+    SendMessageW(window, WM_KEYDOWN, key, 0);
+    SendMessageW(window, WM_KEYUP, key, 0);
+}
+
+// Every menu item greyed or not as the game says, and as this situation wants: `off` are the
+// commands that cannot be chosen.
+void MenusShow(const pylons::Win32MainWindow& window, const std::vector<Command>& off,
+               const char* situation) {
+    HMENU bar = GetMenu(window.Handle());
+    for (int c = 0; c < pylons::texts::kCommands; ++c) {
+        const auto command = static_cast<Command>(c);
+        const UINT state =
+            GetMenuState(bar, static_cast<UINT>(pylons::kCommandBase + c), MF_BYCOMMAND);
+        const bool greyed = state != static_cast<UINT>(-1) && (state & MF_GRAYED) != 0;
+        bool expectedOff = false;
+        for (const Command o : off) {
+            expectedOff = expectedOff || o == command;
+        }
+        if (greyed != expectedOff || greyed == window.Input().Enabled(command)) {
+            std::printf("  %s: command %d is %s\n", situation, c, greyed ? "greyed" : "enabled");
+        }
+        CHECK(greyed == expectedOff);
+        CHECK(greyed != window.Input().Enabled(command));
+    }
+}
+
+// Solve started, then stopped by what the player does: the move it made at once stays the last,
+// while the clock goes on for a whole second and more.
+void SolveStopsBy(const pylons::Win32MainWindow& window, const Board& board,
+                  const std::function<void()>& act, const char* what) {
+    Choose(window.Handle(), Command::Solve);
+    CHECK(window.Input().Solving());
+    MenusShow(window, {Command::Redo, Command::Solve}, "while Solve plays");
+    act();
+    if (window.Input().Solving()) {
+        std::printf("  Solve went on after %s\n", what);
+    }
+    CHECK(!window.Input().Solving());
+    MenusShow(window, {Command::Redo}, "after Solve stopped");
+    // Two ticks of the clock: a whole second and more, two of Solve's steps, have passed.
+    const std::wstring moves = board.Panel(0);
+    for (int tick = 0; tick < 2; ++tick) {
+        const std::wstring clock = board.Panel(2);
+        CHECK(WaitFor([&] { return board.Panel(2) != clock; }, 3000));
+    }
+    CHECK(board.Panel(0) == moves);
+}
+
+// Plays a level the shortest way with the pole keys, from its tower on pole 1.
+void PlayLevel(HWND window, int level) {
+    const int poles = level <= 5 ? 3 : 4;
+    const pylons::Solver solver(level, poles);
+    std::vector<std::uint8_t> position(static_cast<std::size_t>(level), 1);
+    while (const auto move = solver.BestMove(position)) {
+        Key(window, static_cast<WPARAM>('0' + move->from));
+        Key(window, static_cast<WPARAM>('0' + move->to));
+        position[static_cast<std::size_t>(move->ring - 1)] = static_cast<std::uint8_t>(move->to);
+    }
+}
+
+std::string NameInFile(const std::wstring& file, int record) {
+    std::ifstream in(std::filesystem::path(file), std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return bytes.size() == 903 ? bytes.substr(static_cast<std::size_t>(record - 1) * 43, 25) : "";
+}
+
+} // namespace
+
+void PlayedFromInside(const pylons::Win32MainWindow& window, const Board& board,
+                      const std::wstring& scores) {
+    HWND main = window.Handle();
+    owner = main;
+    const UINT_PTR timer = SetTimer(nullptr, 0, 20, Answer);
+    Choose(main, Command::Restart);
+    MenusShow(window, {Command::Undo, Command::Redo}, "a level's start");
+    Key(main, '1');
+    Key(main, '3');
+    MenusShow(window, {Command::Redo}, "after a move");
+    Choose(main, Command::Undo);
+    MenusShow(window, {Command::Undo}, "after Undo back to the start");
+
+    SolveStopsBy(
+        window, board,
+        [&] {
+            SendMessageW(main, WM_INITMENUPOPUP,
+                         reinterpret_cast<WPARAM>(GetSubMenu(GetMenu(main), 1)), 1);
+        },
+        "a menu opened");
+    SolveStopsBy(
+        window, board, [&] { Key(main, VK_SHIFT); }, "a key");
+    SolveStopsBy(
+        window, board,
+        [&] {
+            SendMessageW(main, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(4, 4));
+            SendMessageW(main, WM_LBUTTONUP, 0, MAKELPARAM(4, 4));
+        },
+        "a click");
+
+    // The name prompt: Cancel and Escape store the empty name and offer it next; OK stores the
+    // name and offers it next.
+    const std::string blank(25, ' ');
+    Choose(main, Command::Restart);
+    answers = {Press(IDOK), Name(L"", L"Zed", Leave::Cancel), Press(IDOK)};
+    PlayLevel(main, 3);
+    CHECK(answers.empty());
+    CHECK(NameInFile(scores, 1) == blank);
+    answers = {Press(IDOK), Name(L"", L"Amy", Leave::Escape), Press(IDOK)};
+    PlayLevel(main, 4);
+    CHECK(answers.empty());
+    CHECK(NameInFile(scores, 4) == blank);
+    answers = {Press(IDOK), Name(L"", L"Bob", Leave::Ok), Press(IDOK)};
+    PlayLevel(main, 5);
+    CHECK(NameInFile(scores, 7) == "Bob" + std::string(22, ' '));
+    for (int level = 6; level <= 8; ++level) {
+        answers = {Press(IDOK), Name(L"Bob", L"Bob", Leave::Ok), Press(IDOK)};
+        PlayLevel(main, level);
+        CHECK(answers.empty());
+    }
+    CHECK(TextOf(main) == L"Pylons - Level 9");
+    MenusShow(window, {Command::Undo, Command::Redo}, "the last level's start");
+    answers = {Press(IDOK), Name(L"Bob", L"Bob", Leave::Ok), Press(IDNO)};
+    PlayLevel(main, 9);
+    CHECK(answers.empty());
+    CHECK(IsWindow(main));
+    MenusShow(window, {Command::Redo, Command::Hint, Command::Solve}, "the last level finished");
+    KillTimer(nullptr, timer);
+}
