@@ -4,6 +4,8 @@
 // 96 dots per inch): the same numbers for every frontend. The rings' places and sizes are the
 // game's own (frmMain::picRing); the window's width follows the level (frmMain::Window).
 
+#include <array>
+
 namespace pylons::layout {
 
 inline constexpr int kClientHeight = 4575;
@@ -37,6 +39,17 @@ struct Box {
     int width;
     int height;
 };
+
+// The three panels' widths in a window of the given width: panel 2 gives way, down to its least
+// width, so that the three fit the narrow window of three poles.
+constexpr std::array<int, 3> PanelWidths(double windowWidth) {
+    const int second = static_cast<int>(windowWidth) - kPanel1 - kPanel3;
+    return {kPanel1,
+            second < kPanel2Least ? kPanel2Least
+            : second > kPanel2    ? kPanel2
+                                  : second,
+            kPanel3};
+}
 
 // The hint's box in a window of the given width.
 constexpr Box HintBox(double windowWidth) {

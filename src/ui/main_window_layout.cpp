@@ -13,7 +13,6 @@
 #include <QMenuBar>
 #include <QRadioButton>
 
-#include <algorithm>
 #include <map>
 
 namespace pylons {
@@ -111,13 +110,13 @@ void MainWindow::BuildBoard() {
 
 void MainWindow::LayOutStatusBar(int width) {
     stbStatusBar_->setGeometry(0, ToPixels(kStatusBarTop), width, ToPixels(kStatusBarHeight));
-    const int first = ToPixels(kPanel1);
-    const int third = ToPixels(kPanel3);
-    const int second = std::clamp(width - first - third, ToPixels(kPanel2Least), ToPixels(kPanel2));
+    const std::array<int, 3> widths = PanelWidths(game_.Window.Width);
     const int height = ToPixels(kStatusBarHeight);
-    panels_[0]->setGeometry(0, 0, first, height);
-    panels_[1]->setGeometry(first, 0, second, height);
-    panels_[2]->setGeometry(first + second, 0, third, height);
+    int left = 0;
+    for (std::size_t i = 0; i < 3; ++i) {
+        panels_[i]->setGeometry(ToPixels(left), 0, ToPixels(widths[i]), height);
+        left += widths[i];
+    }
 }
 
 } // namespace pylons

@@ -119,12 +119,9 @@ void BoardView::LayOut(HWND window, UINT dpi) {
                    px(layout::kOptionTop), mark, square, TRUE);
     }
     MoveWindow(status_, 0, px(layout::kStatusBarTop), client, px(layout::kStatusBarHeight), TRUE);
-    // Panel 2 gives way so that the three fit.
-    const int first = px(layout::kPanel1);
-    const int third = px(layout::kPanel3);
-    const int second =
-        std::clamp(client - first - third, px(layout::kPanel2Least), px(layout::kPanel2));
-    int edges[3] = {first, first + second, first + second + third};
+    const std::array<int, 3> widths = layout::PanelWidths(game_.Window.Width);
+    int edges[3] = {px(widths[0]), px(widths[0] + widths[1]),
+                    px(widths[0] + widths[1] + widths[2])};
     SendMessageW(status_, SB_SETPARTS, 3, reinterpret_cast<LPARAM>(edges));
     const layout::Box hint = layout::HintBox(game_.Window.Width);
     MoveWindow(hintText_, px(hint.left), px(hint.top), px(hint.width), px(hint.height), TRUE);

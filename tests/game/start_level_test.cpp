@@ -1,3 +1,4 @@
+#include "game/layout.h"
 #include "support/game_fixture.h"
 
 #include <gtest/gtest.h>
@@ -118,6 +119,20 @@ TEST(MnuWeb, OpensTheWebSite) {
     GameFixture f;
     f.game.mnuWeb_Click();
     EXPECT_EQ(f.desktop.calls, std::vector<std::string>{"ShellOpen http://www.example.com/"});
+}
+
+} // namespace
+} // namespace pylons
+
+namespace pylons {
+namespace {
+
+// The status bar's panels in the window of each level, and in one narrower still: panel 2
+// gives way down to its least width.
+TEST(StatusPanels, FitTheWindowOfEachLevel) {
+    EXPECT_EQ(layout::PanelWidths(4005), (std::array<int, 3>{1200, 2055, 750}));
+    EXPECT_EQ(layout::PanelWidths(5340), (std::array<int, 3>{1200, 3195, 750}));
+    EXPECT_EQ(layout::PanelWidths(3000), (std::array<int, 3>{1200, 1440, 750}));
 }
 
 } // namespace
