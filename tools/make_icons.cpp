@@ -86,7 +86,8 @@ int main(int argc, char* argv[]) {
     bool ok = true;
     ok &= IconImage(16, IconColours::Sixteen).save(folder + "/16.png");
     ok &= IconImage(32, IconColours::Sixteen).save(folder + "/32.png");
-    for (const int size : {48, 64, 128, 256}) {
+    // 192 and 512 for the web page, installed as an app.
+    for (const int size : {48, 64, 128, 192, 256, 512}) {
         ok &= IconImage(size, IconColours::Full).save(folder + QStringLiteral("/%1.png").arg(size));
     }
     ok &= Write(folder + "/pylons.ico",
