@@ -106,12 +106,15 @@ public:
         std::u32string codes;
         for (std::size_t i = 0; i < utf8.size();) {
             const auto byte = static_cast<unsigned char>(utf8[i]);
-            const int length = byte < 0x80 ? 1 : byte >> 5 == 6 ? 2 : byte >> 4 == 14 ? 3
-                                                                 : byte >> 3 == 30   ? 4
-                                                                                     : 0;
-            char32_t code = length == 1 ? byte : length == 2 ? byte & 0x1Fu
-                                             : length == 3   ? byte & 0x0Fu
-                                                             : byte & 0x07u;
+            const int length = byte < 0x80       ? 1
+                               : byte >> 5 == 6  ? 2
+                               : byte >> 4 == 14 ? 3
+                               : byte >> 3 == 30 ? 4
+                                                 : 0;
+            char32_t code = length == 1   ? byte
+                            : length == 2 ? byte & 0x1Fu
+                            : length == 3 ? byte & 0x0Fu
+                                          : byte & 0x07u;
             bool whole = length > 0 && i + static_cast<std::size_t>(length) <= utf8.size();
             for (int k = 1; whole && k < length; ++k) {
                 const auto next = static_cast<unsigned char>(utf8[i + static_cast<std::size_t>(k)]);

@@ -62,7 +62,12 @@ std::string FileBytes(const char* path) {
 }
 
 void Box(Json& json, std::string_view key, const layout::Box& box) {
-    json.Key(key).Begin('[').Number(box.left).Number(box.top).Number(box.width).Number(box.height)
+    json.Key(key)
+        .Begin('[')
+        .Number(box.left)
+        .Number(box.top)
+        .Number(box.width)
+        .Number(box.height)
         .End(']');
 }
 
@@ -271,7 +276,10 @@ EMSCRIPTEN_KEEPALIVE const char* pylons_static() {
         for (const texts::MenuItem& item : menu.items) {
             json.Begin('{').Key("name").Text(item.name).Key("caption").Text(item.caption);
             json.Key("command").Number(static_cast<int>(item.command));
-            json.Key("shortcut").Text(item.shortcut).Key("separatorBefore").Bool(item.separatorBefore);
+            json.Key("shortcut")
+                .Text(item.shortcut)
+                .Key("separatorBefore")
+                .Bool(item.separatorBefore);
             json.End('}');
         }
         json.End(']').End('}');
@@ -281,9 +289,9 @@ EMSCRIPTEN_KEEPALIVE const char* pylons_static() {
     json.Key("cancel").Text(texts::kCancel).Key("yes").Text(texts::kYes).Key("no").Text(texts::kNo);
     json.Key("statusBar").Text(texts::kStatusBarName);
     json.Key("hiscoreCaption").Text(texts::kHiScoreCaption).Key("level").Text(texts::kLevelLabel);
-    Texts(json, "columns", {std::string(texts::kHiScoreColumns[0]),
-                            std::string(texts::kHiScoreColumns[1]),
-                            std::string(texts::kHiScoreColumns[2])});
+    Texts(json, "columns",
+          {std::string(texts::kHiScoreColumns[0]), std::string(texts::kHiScoreColumns[1]),
+           std::string(texts::kHiScoreColumns[2])});
     Texts(json, "levels", HiScoreLevelItems());
     json.Key("aboutCaption").Text(texts::kAboutCaption).Key("theme").Text(texts::kAboutTheme);
     json.Key("author").Text(texts::kAboutAuthor);
@@ -310,7 +318,11 @@ EMSCRIPTEN_KEEPALIVE const char* pylons_static() {
     for (const int left : layout::kPoleLefts) {
         json.Number(left);
     }
-    json.End(']').Key("poleTop").Number(layout::kPoleTop).Key("poleWidth").Number(layout::kPoleWidth);
+    json.End(']')
+        .Key("poleTop")
+        .Number(layout::kPoleTop)
+        .Key("poleWidth")
+        .Number(layout::kPoleWidth);
     json.Key("poleHeight").Number(layout::kPoleHeight);
     json.Key("hiscore").Begin('{').Key("width").Number(layout::hiscore::kWidth);
     json.Key("height").Number(layout::hiscore::kHeight);
@@ -332,12 +344,21 @@ EMSCRIPTEN_KEEPALIVE const char* pylons_static() {
     Box(json, "ok", layout::about::kOk);
     json.End('}').End('}');
     json.Key("look").Begin('{').Key("pole").Utf8(Colour(look::kPole));
-    json.Key("poleEdge").Utf8(Colour(look::kPoleEdge)).Key("hintPole").Utf8(Colour(look::kHintPole));
+    json.Key("poleEdge")
+        .Utf8(Colour(look::kPoleEdge))
+        .Key("hintPole")
+        .Utf8(Colour(look::kHintPole));
     json.Key("hintFrame").Utf8(Colour(look::kHintFrame));
     json.Key("hintFrameWidth").Number(look::kHintFrameWidth);
-    json.Key("hintText").Utf8(Colour(look::kHintText)).Key("hintBack").Utf8(Colour(look::kHintBack));
+    json.Key("hintText")
+        .Utf8(Colour(look::kHintText))
+        .Key("hintBack")
+        .Utf8(Colour(look::kHintBack));
     json.Key("outline").Utf8(Colour(look::kOutline));
-    json.Key("outlineInside").Utf8(Colour(look::kOutlineInside)).Key("link").Utf8(Colour(look::kLink));
+    json.Key("outlineInside")
+        .Utf8(Colour(look::kOutlineInside))
+        .Key("link")
+        .Utf8(Colour(look::kLink));
     json.End('}').End('}');
     reply = json.Str();
     return reply.c_str();

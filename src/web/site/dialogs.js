@@ -172,8 +172,10 @@ const PylonsDialogs = (() => {
     none.hidden = true;
     levels.append(none, ...t.levels.map((level) => make('option', '', level)));
     levels.selectedIndex = 0;
-    const table = place(make('table'), at.list);
+    const list = place(make('div', 'list'), at.list);
+    const table = make('table');
     table.id = 'lsvHiScore';
+    list.append(table);
     const head = make('tr');
     t.columns.forEach((column, i) => {
       const cell = make('th', '', column);
@@ -199,7 +201,7 @@ const PylonsDialogs = (() => {
     ok.type = 'button';
     ok.id = 'cmdOk';
     ok.addEventListener('click', () => box.finish({}));
-    box.body.append(label, levels, table, ok);
+    box.body.append(label, levels, list, ok);
     box.dialog.showModal();
     levels.focus();
     return box.answered;

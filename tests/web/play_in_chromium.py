@@ -1,0 +1,571 @@
+#!/usr/bin/python3
+"""Plays the browser game in Debian's headless chromium as a player would: the page served on
+127.0.0.1, real pointer events (a mouse and a finger) and keys through chromedriver, what the
+page shows read from its elements and its accessibility tree, HiScore.Dat read back from the
+browser's storage byte for byte, saved games downloaded and opened, two tabs at once, and the
+page played again with its server gone. A picture of every step is kept in the output folder.
+
+  play_in_chromium.py --site build/web/site --wim-tool build/web/host/pylons_wim --out build/web/e2e"""
+
+import argparse
+import functools
+import http.server
+import json
+import os
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+from selenium import webdriver
+from selenium.common.exceptions import StaleElementReferenceException, WebDriverException
+from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.common.actions import interaction
+from selenium.webdriver.common.actions.action_builder import ActionBuilder
+from selenium.webdriver.common.actions.pointer_input import PointerInput
+from selenium.webdriver.common.by import By
+from selenium.webdriver.common.keys import Keys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+from play_as_player import DEFAULT_RECORD, SIGNATURE, StepFailed, check, solve  # noqa: E402
+
+TWIPS = 15
+
+
+class Site:
+    """The page's folder on a plain static server of its own, which can be stopped."""
+
+    def __init__(self, folder):
+        handler = functools.partial(Quiet, directory=folder)
+        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+        self.url = "http://127.0.0.1:%d/" % self.server.server_address[1]
+        self.thread = threading.Thread(target=self.server.serve_forever, daemon=True)
+        self.thread.start()
+
+    def stop(self):
+        if self.server:
+            self.server.shutdown()
+            self.server.server_close()
+            self.server = None
+
+
+class Quiet(http.server.SimpleHTTPRequestHandler):
+    extensions_map = dict(http.server.SimpleHTTPRequestHandler.extensions_map,
+                          **{".wasm": "application/wasm", ".js": "text/javascript",
+                             ".webmanifest": "application/manifest+json"})
+
+    def log_message(self, *args):
+        pass
+
+
+class WebPlayer:
+    def __init__(self, args):
+        self.out = os.path.abspath(args.out)
+        shutil.rmtree(self.out, ignore_errors=True)
+        os.makedirs(self.out)
+        self.work = tempfile.mkdtemp(prefix="pylons-web-")
+        self.downloads = os.path.join(self.work, "downloads")
+        os.makedirs(self.downloads)
+        self.wim_tool = args.wim_tool
+        self.site = Site(os.path.abspath(args.site))
+        self.shots = 0
+        options = webdriver.ChromeOptions()
+        options.binary_location = "/usr/bin/chromium"
+        for flag in ("--headless=new", "--no-sandbox", "--disable-gpu", "--disable-quic",
+                     "--no-first-run", "--disable-background-networking",
+                     "--disable-component-update", "--disable-sync", "--window-size=900,700",
+                     "--user-data-dir=" + os.path.join(self.work, "profile"),
+                     "--force-renderer-accessibility"):
+            options.add_argument(flag)
+        options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
+        self.driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+        self.driver.execute_cdp_cmd("Browser.setDownloadBehavior",
+                                    {"behavior": "allow", "downloadPath": self.downloads})
+        self.stacks = [[3, 2, 1], [], []]
+
+    def stop(self):
+        try:
+            self.driver.quit()
+        except WebDriverException:
+            pass
+        self.site.stop()
+        shutil.rmtree(self.work, ignore_errors=True)
+
+    # --- looking ---
+
+    def shot(self, name):
+        self.shots += 1
+        self.driver.save_screenshot(os.path.join(self.out, "%02d-%s.png" % (self.shots, name)))
+
+    def wait_for(self, what, condition, timeout=15):
+        end = time.time() + timeout
+        while True:
+            try:
+                result = condition()
+            except WebDriverException:
+                result = None
+            if result:
+                return result
+            if time.time() > end:
+                raise StepFailed(what)
+            time.sleep(0.05)
+
+    def js(self, script, *args):
+        return self.driver.execute_script(script, *args)
+
+    def text(self, element_id):
+        return self.js("const e = document.getElementById(arguments[0]);"
+                       "return e ? e.textContent : null", element_id)
+
+    def panel(self, n):
+        return self.text("panel%d" % n)
+
+    def moves(self):
+        return self.panel(1)
+
+    def title(self):
+        return self.driver.title
+
+    def box(self, element_id):
+        return self.js("const r = document.getElementById(arguments[0]).getBoundingClientRect();"
+                       "return [r.left, r.top, r.width, r.height]", element_id)
+
+    def ring_centre(self, ring):
+        left, top, width, height = self.box("picRing%d" % ring)
+        return left + width / 2, top + height / 2
+
+    def column_point(self, pole):
+        left, top, width, _ = self.box("board")
+        columns = len(self.stacks)
+        return left + width * (2 * pole - 1) / (2 * columns), top + 60
+
+    def dialog(self):
+        """The dialog the page shows: its title and its element, or None."""
+        found = self.driver.find_elements(By.CSS_SELECTOR, "dialog.game[open]")
+        return found[0] if found else None
+
+    def wait_dialog(self, title):
+        self.wait_for("no dialog titled %r came" % title,
+                      lambda: self.dialog() and
+                      self.dialog().find_element(By.TAG_NAME, "header").text == title)
+        return self.dialog()
+
+    def press(self, dialog, caption):
+        def gone():
+            try:
+                return not dialog.is_displayed()
+            except StaleElementReferenceException:
+                return True
+        for button in dialog.find_elements(By.TAG_NAME, "button"):
+            if button.text == caption:
+                button.click()
+                self.wait_for("the dialog stayed open", gone)
+                return
+        raise StepFailed("the dialog has no button %r" % caption)
+
+    def said(self):
+        return self.text("announcer")
+
+    def scores(self):
+        """HiScore.Dat as the browser's storage keeps it."""
+        data = self.driver.execute_async_script("""
+            const done = arguments[arguments.length - 1];
+            const open = indexedDB.open('/scores');
+            open.onerror = () => done(null);
+            open.onsuccess = () => {
+              const db = open.result;
+              const get = db.transaction(['FILE_DATA']).objectStore('FILE_DATA')
+                            .get('/scores/HiScore.Dat');
+              get.onsuccess = () => { done(get.result ? Array.from(get.result.contents) : null);
+                                      db.close(); };
+              get.onerror = () => { done(null); db.close(); };
+            };""")
+        return bytes(b & 0xFF for b in data) if data is not None else None
+
+    def accessibility(self):
+        """The names and roles the browser hands to screen readers."""
+        tree = self.driver.execute_cdp_cmd("Accessibility.getFullAXTree", {})
+        nodes = []
+        for node in tree["nodes"]:
+            if node.get("ignored"):
+                continue
+            name = node.get("name", {}).get("value", "")
+            role = node.get("role", {}).get("value", "")
+            nodes.append((role, name))
+        return nodes
+
+    # --- doing ---
+
+    def pointer(self, kind="mouse"):
+        if kind == "touch":
+            return ActionBuilder(self.driver, mouse=PointerInput(interaction.POINTER_TOUCH,
+                                                                 "finger"))
+        return ActionBuilder(self.driver)
+
+    def drag_points(self, start, end, kind="mouse", escape_half_way=False):
+        """A press, eight moves and a release; Escape pressed half way, the button still down."""
+        def moves(first, last):
+            actions = self.pointer(kind)
+            for step in range(first, last + 1):
+                actions.pointer_action.move_to_location(
+                    int(start[0] + (end[0] - start[0]) * step / 8),
+                    int(start[1] + (end[1] - start[1]) * step / 8))
+                if step == 0:
+                    actions.pointer_action.pointer_down()
+            return actions
+        if escape_half_way:
+            moves(0, 4).perform()
+            webdriver.ActionChains(self.driver).send_keys(Keys.ESCAPE).perform()
+            actions = moves(5, 8)
+        else:
+            actions = moves(0, 8)
+        actions.pointer_action.pointer_up()
+        actions.perform()
+
+    def move(self, source, target, kind="mouse"):
+        ring = self.stacks[source - 1][-1]
+        self.drag_points(self.ring_centre(ring), self.column_point(target), kind)
+        if not self.stacks[target - 1] or self.stacks[target - 1][-1] > ring:
+            self.stacks[source - 1].pop()
+            self.stacks[target - 1].append(ring)
+
+    def keys(self, *keys):
+        """Keys as the player presses them, to whatever has the focus."""
+        for key in keys:
+            webdriver.ActionChains(self.driver).send_keys(key).perform()
+
+    def key_chord(self, *keys):
+        chain = webdriver.ActionChains(self.driver)
+        for key in keys[:-1]:
+            chain.key_down(key)
+        chain.send_keys(keys[-1])
+        for key in reversed(keys[:-1]):
+            chain.key_up(key)
+        chain.perform()
+
+    def menu(self, menu, item):
+        self.driver.find_element(By.ID, menu).click()
+        element = self.driver.find_element(By.ID, item)
+        self.wait_for("the menu did not open", element.is_displayed)
+        element.click()
+
+    def load_page(self):
+        self.driver.get(self.site.url)
+        self.wait_for("the page never showed the game",
+                      lambda: self.title().startswith("Pylons - Level"), timeout=30)
+
+    def play_level(self, level, name):
+        self.stacks = [list(range(level, 0, -1))] + [[] for _ in range(2 if level <= 5 else 3)]
+        for source, target in solve(level, len(self.stacks)):
+            self.move(source, target)
+
+    def answer_first_place(self, name):
+        self.press(self.wait_dialog("Pylons"), "OK")
+        prompt = self.wait_dialog("Hiscore")
+        field = prompt.find_element(By.ID, "name")
+        field.clear()
+        field.send_keys(name)
+        self.press(prompt, "OK")
+
+    def open_game(self, path):
+        self.menu("mnuFile", "mnuLoad")
+        dialog = self.wait_dialog("Pylons")
+        dialog.find_element(By.ID, "file").send_keys(path)
+        self.press(dialog, "OK")
+
+    def write_game(self, name, level, poles, moves, elapsed):
+        record = bytearray(SIGNATURE + bytes([level]))
+        for p in range(9):
+            rings = poles[p] if p < len(poles) else []
+            record += bytes(rings + [0] * (9 - len(rings)))
+        record += struct.pack("<dd", moves, elapsed)
+        path = os.path.join(self.work, name)
+        with open(path, "wb") as f:
+            f.write(record)
+        return path
+
+    # --- the story ---
+
+    def step_start(self):
+        self.load_page()
+        self.shot("start")
+        check(self.title() == "Pylons - Level 3", "the title is %r" % self.title())
+        check(self.moves() == "Moves 0", "panel 1 reads %r" % self.moves())
+        check(self.panel(2) == "Fastest time 0:00:00   ", "panel 2 reads %r" % self.panel(2))
+        check(self.panel(3) == "0:00:00", "panel 3 reads %r" % self.panel(3))
+        self.wait_for("HiScore.Dat was not stored", lambda: self.scores() == DEFAULT_RECORD * 21)
+        nodes = self.accessibility()
+        for role, name in (("image", "Pole 1: rings 3, 2, 1"),
+                           ("image", "Ring 1 on pole 1, can be moved"),
+                           ("image", "Ring 3 on pole 1"), ("radio", "Pole 1"),
+                           ("application", "Pylons - Level 3. Pole 1: rings 3, 2, 1. "
+                                           "Pole 2: no rings. Pole 3: no rings"),
+                           ("group", "Status bar"), ("menuitem", "Game")):
+            check((role, name) in nodes, "screen readers get no %s named %r" % (role, name))
+        check(all("Pole 4" not in name and "Ring 4" not in name for _, name in nodes),
+              "a ring or a pole that level 3 does not use is read out")
+        with open(os.path.join(self.out, "accessibility.txt"), "w") as f:
+            f.write("\n".join("%s: %s" % node for node in nodes if node[1]))
+
+    def step_refused_released_escape_and_keys(self):
+        self.move(1, 2)
+        self.wait_for("the first drag moved nothing", lambda: self.moves() == "Moves = 1")
+        check(self.said() == "Ring 1 to pole 2", "the live region says %r" % self.said())
+        self.move(1, 2)  # ring 2 onto ring 1: refused, yet counted
+        self.wait_for("a refused drop was not counted", lambda: self.moves() == "Moves = 2")
+        check(self.said() == "Ring 2 stays on pole 1: ring 1 on pole 2 is narrower",
+              "the live region says %r" % self.said())
+        self.shot("refused")
+        self.drag_points(self.ring_centre(1), self.ring_centre(3))  # let go over a ring
+        self.drag_points(self.ring_centre(1), self.column_point(3), escape_half_way=True)
+        self.shot("released-over-a-ring-and-escaped")
+        check(self.moves() == "Moves = 2", "a release over a ring or after Escape counted: %r" %
+              self.moves())
+        check(self.said() == "Ring 1 put back on pole 2", "the live region says %r" % self.said())
+        self.keys("2", "3")
+        self.stacks = [[3, 2], [], [1]]
+        self.wait_for("the pole keys moved nothing", lambda: self.moves() == "Moves = 3")
+        check(self.box("picRing1")[0] > self.box("picRing2")[0] + 100, "ring 1 is not on pole 3")
+
+    def step_undo_redo_hint_restart(self):
+        self.key_chord(Keys.CONTROL, "z")
+        self.wait_for("Ctrl+Z took nothing back", lambda: self.moves() == "Moves = 4")
+        self.key_chord(Keys.CONTROL, Keys.SHIFT, "z")
+        self.wait_for("Ctrl+Shift+Z made nothing again", lambda: self.moves() == "Moves = 5")
+        self.keys("h")
+        self.wait_for("H showed no hint", lambda: self.text("hintText").startswith("Hint: ring"))
+        check(self.js("return document.querySelectorAll('.pole.hinted').length") == 1,
+              "no pole is lit for the hint")
+        self.shot("hint")
+        self.wait_for("the hint never went", lambda: self.js(
+            "return document.getElementById('hintText').hidden"), timeout=8)
+        self.menu("mnuGame", "mnuRestart")
+        self.stacks = [[3, 2, 1], [], []]
+        self.wait_for("Restart left the moves", lambda: self.moves() == "Moves 0")
+        check(self.panel(3) == "0:00:00", "the clock reads %r after Restart" % self.panel(3))
+        self.shot("restarted")
+
+    def step_keys_after_a_menu(self):
+        """Alt, then H opens Help; Escape closes it, a second Escape leaves the menu bar, and H
+        is the hint's key again."""
+        self.keys(Keys.ALT)
+        self.keys("h")
+        self.wait_for("Alt, H did not open Help",
+                      lambda: self.driver.find_element(By.ID, "mnuAbout").is_displayed())
+        self.shot("help-by-alt-h")
+        self.keys(Keys.ESCAPE)
+        self.wait_for("Escape left Help open",
+                      lambda: not self.driver.find_element(By.ID, "mnuAbout").is_displayed())
+        self.keys(Keys.ESCAPE, "h")
+        self.wait_for("H after leaving the menus gave no hint",
+                      lambda: self.text("hintText").startswith("Hint: ring"))
+        check(not self.driver.find_element(By.ID, "mnuAbout").is_displayed(), "H opened Help again")
+        self.shot("hint-after-the-menus")
+
+    def step_level_3_and_a_high_score(self):
+        self.play_level(3, "Zoë")
+        self.answer_first_place("Zoë")
+        self.press(self.wait_dialog("Pylons"), "OK")
+        self.wait_for("level 4 did not start", lambda: self.title() == "Pylons - Level 4")
+        self.shot("level-4")
+        data = self.wait_for("HiScore.Dat holds no new result",
+                             lambda: self.scores() if self.scores()[:3] == b"Zo\xeb" else None)
+        check(len(data) == 903, "HiScore.Dat is %d bytes" % len(data))
+        check(data[:25] == b"Zo\xeb".ljust(25), "the name is stored as %r" % data[:25])
+        check(struct.unpack("<d", data[35:43])[0] == 7, "the moves are %r" % data[35:43])
+        check(data[43:] == DEFAULT_RECORD * 20, "other records changed")
+        self.first_record = data[:43]
+
+    def step_solve_enters_no_score(self):
+        before = self.scores()
+        self.menu("mnuGame", "mnuSolve")
+        self.wait_for("Solve made no move", lambda: self.moves().startswith("Moves = "))
+        message = self.wait_dialog("Pylons")
+        check("Good, Next Level!" in message.text, "Solve's level ended with %r" % message.text)
+        self.shot("solved")
+        self.press(message, "OK")
+        self.wait_for("level 5 did not start", lambda: self.title() == "Pylons - Level 5")
+        check(self.scores() == before, "a solved level changed HiScore.Dat")
+
+    def step_high_score_window(self):
+        self.menu("mnuFile", "mnuHiScore")
+        window = self.wait_dialog("Hiscore")
+        check(window.find_elements(By.CSS_SELECTOR, "#lsvHiScore tbody tr") == [],
+              "the list is not empty when it opens")
+        levels = window.find_element(By.ID, "cmbLevels")
+        levels.send_keys(Keys.ARROW_DOWN)
+        self.js("arguments[0].selectedIndex = 1; arguments[0].dispatchEvent(new Event('change'))",
+                levels)
+        rows = [[cell.text for cell in row.find_elements(By.TAG_NAME, "td")]
+                for row in window.find_elements(By.CSS_SELECTOR, "#lsvHiScore tbody tr")]
+        self.shot("hiscore")
+        check(rows[0][0] == "Zoë" and rows[0][2] == "7", "the first row reads %r" % rows[0])
+        check(rows[1] == ["Wim Kolckenberger", "0:00:00", "9999999"], "row 2 reads %r" % rows[1])
+        self.press(window, "OK")
+
+    def step_save_open_and_a_foreign_file(self):
+        self.menu("mnuFile", "mnuSave")
+        dialog = self.wait_dialog("Pylons")
+        field = dialog.find_element(By.ID, "file")
+        field.clear()
+        field.send_keys("mygame")
+        self.press(dialog, "OK")
+        saved = os.path.join(self.downloads, "mygame.WIM")
+        self.wait_for("no mygame.WIM was downloaded", lambda: os.path.exists(saved) and
+                      os.path.getsize(saved) == 118)
+        with open(saved, "rb") as f:
+            data = f.read()
+        check(data[:20] == SIGNATURE and data[20] == 5, "signature or level wrong: %r" % data[:21])
+        check(data[21:30] == bytes([5, 4, 3, 2, 1, 0, 0, 0, 0]), "pole 1 saved as %r" % data[21:30])
+        check(data[30:110] == bytes(80), "the other poles or the moves are not empty")
+        self.saved = saved
+
+        foreign = os.path.join(self.work, "foreign.WIM")
+        with open(foreign, "wb") as f:
+            f.write(b"PK\x03\x04 this is no game of ours" + bytes(200))
+        self.keys("1", "3")
+        self.wait_for("the keys moved nothing", lambda: self.moves() == "Moves = 1")
+        self.open_game(foreign)
+        message = self.wait_dialog("Pylons")
+        self.shot("not-a-valid-savegame")
+        check("Not A valid savegame" in message.text, "the message reads %r" % message.text)
+        self.press(message, "OK")
+        check(self.moves() == "Moves = 1", "the foreign file changed the game")
+        self.open_game(saved)
+        self.wait_for("the saved game did not come back", lambda: self.moves() == "Moves 0")
+        check(self.title() == "Pylons - Level 5", "the loaded game is at %r" % self.title())
+
+    def step_games_between_the_desktop_and_the_web(self):
+        """A game the desktop game saved opens in the web game as it stood there, and one the
+        web game saved opens in the desktop game."""
+        desktop = os.path.join(self.work, "desktop.WIM")
+        made = subprocess.run([self.wim_tool, "save", desktop, "13", "12", "32"],
+                              capture_output=True, text=True, timeout=30, check=True)
+        board = made.stdout.splitlines()[0]
+        self.open_game(desktop)
+        self.wait_for("the desktop's game did not open", lambda: self.moves() == "Moves 3")
+        shown = self.js("return document.getElementById('board').getAttribute('aria-label')")
+        check(shown == board, "the web game shows %r, the desktop game %r" % (shown, board))
+        self.shot("desktop-game-in-the-web")
+        self.stacks = [[3], [2, 1], []]
+        self.move(1, 3)
+        self.wait_for("the move was not made", lambda: self.moves() == "Moves = 4")
+        self.menu("mnuFile", "mnuSave")
+        dialog = self.wait_dialog("Pylons")
+        field = dialog.find_element(By.ID, "file")
+        field.clear()
+        field.send_keys("web.wim")
+        self.press(dialog, "OK")
+        saved = os.path.join(self.downloads, "web.wim")
+        self.wait_for("no web.wim was downloaded", lambda: os.path.exists(saved) and
+                      os.path.getsize(saved) == 118)
+        read = subprocess.run([self.wim_tool, "load", saved], capture_output=True, text=True,
+                              timeout=30, check=True).stdout.splitlines()
+        shown = self.js("return document.getElementById('board').getAttribute('aria-label')")
+        check(read[0] == shown, "the desktop game reads %r of the web's %r" % (read[0], shown))
+        check(read[1] == "Moves 4", "the desktop game reads %r" % read[1])
+
+    def step_reload_keeps_the_scores(self):
+        expected = self.first_record + DEFAULT_RECORD * 20
+        self.load_page()
+        self.shot("reloaded")
+        check(self.scores() == expected, "HiScore.Dat after a reload differs")
+        time_text = self.first_record[25:35].decode("ascii")
+        check(self.panel(2) == "Fastest time " + time_text, "panel 2 reads %r" % self.panel(2))
+
+    def step_a_finger(self):
+        self.stacks = [[3, 2, 1], [], []]
+        self.move(1, 3, kind="touch")
+        self.wait_for("a finger's drag moved nothing", lambda: self.moves() == "Moves = 1")
+        self.shot("touch")
+
+    def step_two_tabs_at_once(self):
+        """Two tabs, each one move from the end of level 3, both finish before either is
+        answered: both results are kept."""
+        driver = self.driver
+        near = self.write_game("near.WIM", 3, [[], [1], [3, 2]], 6, 20)
+        first = driver.current_window_handle
+        self.open_game(near)
+        driver.switch_to.new_window("tab")
+        second = driver.current_window_handle
+        self.load_page()
+        self.open_game(near)
+        for handle in (first, second):
+            driver.switch_to.window(handle)
+            self.stacks = [[], [1], [3, 2]]
+            self.move(2, 3)
+            self.wait_dialog("Pylons")
+        for handle, name in ((first, "Ann"), (second, "Bob")):
+            driver.switch_to.window(handle)
+            self.answer_first_place(name)
+            self.press(self.wait_dialog("Pylons"), "OK")
+        self.shot("two-tabs")
+        data = self.wait_for("both results did not reach HiScore.Dat", lambda: (
+            lambda d: d if {d[0:3], d[43:46], d[86:89]} >= {b"Ann", b"Bob"} else None)(
+                self.scores()))
+        names = [data[i * 43:i * 43 + 25].rstrip() for i in range(3)]
+        check(b"Ann" in names and b"Bob" in names, "level 3 holds %r" % names)
+        driver.close()
+        driver.switch_to.window(first)
+
+    def step_offline(self):
+        self.wait_for("the service worker never took the page", lambda: self.js(
+            "return navigator.serviceWorker && navigator.serviceWorker.controller !== null"))
+        self.site.stop()
+        self.load_page()
+        self.stacks = [[3, 2, 1], [], []]
+        self.keys("1", "2")
+        self.wait_for("the page did not play offline", lambda: self.moves() == "Moves = 1")
+        self.shot("offline")
+
+    def step_page_says_nothing_wrong(self):
+        foreign = self.js("return performance.getEntriesByType('resource')"
+                          ".map((r) => r.name).filter((n) => !n.startsWith(location.origin))")
+        check(foreign == [], "the page loaded from elsewhere: %r" % foreign)
+        errors = [entry["message"] for entry in self.driver.get_log("browser")
+                  if entry["level"] == "SEVERE" and "favicon" not in entry["message"] and
+                  "ERR_CONNECTION_REFUSED" not in entry["message"]]
+        check(errors == [], "the page reported errors: %r" % errors)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__)
+    parser.add_argument("--site", required=True)
+    parser.add_argument("--wim-tool", required=True)
+    parser.add_argument("--out", required=True)
+    args = parser.parse_args()
+    player = WebPlayer(args)
+    steps = [player.step_start, player.step_refused_released_escape_and_keys,
+             player.step_undo_redo_hint_restart, player.step_keys_after_a_menu,
+             player.step_level_3_and_a_high_score, player.step_solve_enters_no_score,
+             player.step_high_score_window, player.step_save_open_and_a_foreign_file,
+             player.step_games_between_the_desktop_and_the_web,
+             player.step_reload_keeps_the_scores, player.step_a_finger,
+             player.step_two_tabs_at_once, player.step_page_says_nothing_wrong,
+             player.step_offline]
+    current = "starting"
+    try:
+        for step in steps:
+            current = step.__name__[len("step_"):].replace("_", " ")
+            print("step:", current, flush=True)
+            step()
+        print("all steps passed; screenshots in", player.out)
+        return 0
+    except (StepFailed, WebDriverException, subprocess.CalledProcessError, OSError) as failure:
+        print("FAILED at step '%s': %s" % (current, failure), flush=True)
+        try:
+            player.shot("failed-" + current.replace(" ", "-"))
+            for entry in player.driver.get_log("browser"):
+                print("browser:", entry["message"])
+        except WebDriverException:
+            pass
+        return 1
+    finally:
+        player.stop()
+
+
+if __name__ == "__main__":
+    sys.exit(main())
