@@ -406,6 +406,25 @@ class WebPlayer:
         check(rows[1] == ["Wim Kolckenberger", "0:00:00", "9999999"], "row 2 reads %r" % rows[1])
         self.press(window, "OK")
 
+    def step_about_and_the_links(self):
+        """The About window and the web site item hand their addresses to the browser: the web
+        site, and a mail to the author."""
+        self.js("window.opened = []; window.open = (url) => { window.opened.push(url); return null; };")
+        self.menu("mnuHelp", "mnuWeb")
+        self.menu("mnuHelp", "mnuAbout")
+        about = self.wait_dialog("About")
+        texts = [self.js("return document.querySelector('dialog.game .theme').textContent")]
+        self.shot("about")
+        for link in ("lblWebSite", "lblEmail"):
+            about.find_element(By.ID, link).click()
+        check(texts == ["Pylons Version 1.0"], "About names %r" % texts)
+        check("by Wim Kolckenberger" in about.text, "About reads %r" % about.text)
+        opened = self.js("return window.opened")
+        check(opened == ["http://www.example.com/", "http://www.example.com/",
+                         "mailto:pylons@example.com"], "opened %r" % opened)
+        check(self.dialog() is not None, "the About window closed by a link")
+        self.press(about, "OK")
+
     def step_save_open_and_a_foreign_file(self):
         self.menu("mnuFile", "mnuSave")
         dialog = self.wait_dialog("Pylons")
@@ -541,7 +560,8 @@ def main():
     steps = [player.step_start, player.step_refused_released_escape_and_keys,
              player.step_undo_redo_hint_restart, player.step_keys_after_a_menu,
              player.step_level_3_and_a_high_score, player.step_solve_enters_no_score,
-             player.step_high_score_window, player.step_save_open_and_a_foreign_file,
+             player.step_high_score_window, player.step_about_and_the_links,
+             player.step_save_open_and_a_foreign_file,
              player.step_games_between_the_desktop_and_the_web,
              player.step_reload_keeps_the_scores, player.step_a_finger,
              player.step_two_tabs_at_once, player.step_page_says_nothing_wrong,

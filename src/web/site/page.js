@@ -528,4 +528,5 @@
   $('frmMain').hidden = false;
   await withScores(() => call(game._pylons_start));
   board.focus();
+  requestAnimationFrame(() => performance.mark('pylons-board')); // the first board is drawn
 })();
