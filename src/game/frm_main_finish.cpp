@@ -36,7 +36,7 @@ void frmMain::FinishLevel() {
 
 void frmMain::TellFinished(int level) {
     if (level == 9) {
-        Ask(MessageQuestion{std::string(texts::kAllDone), MsgStyle::YesNo},
+        Ask(MessageQuestion{texts::AllDone(), MsgStyle::YesNo},
             [this](const Answer& answer) {
                 if (answer.button == MsgResult::Yes) {
                     mnuQuit_Click();

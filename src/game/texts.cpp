@@ -1,144 +1,292 @@
 #include "game/texts.h"
 
+#include "game/catalogue.h"
+#include "game/catalogues.h"
 #include "game/text.h"
+
+#include <algorithm>
 
 namespace pylons::texts {
 namespace {
 
+// TRANSLATORS: the menus and their items. The letter after "&" is the item's access key: choose
+// one for each that no other in the same menu has (and none the same among File, Game, Help).
 constexpr MenuItem kFileItems[] = {
-    {"mnuSave", "&Save", Command::Save, ""},
-    {"mnuLoad", "&Open", Command::Load, ""},
-    {"mnuHiScore", "&Hiscore", Command::HiScore, "", true},
-    {"mnuQuit", "&Quit", Command::Quit, "", true},
+    {"mnuSave", Msg("menu", "&Save"), Command::Save, ""},
+    {"mnuLoad", Msg("menu", "&Open"), Command::Load, ""},
+    {"mnuHiScore", Msg("menu", "&Hiscore"), Command::HiScore, "", true},
+    {"mnuQuit", Msg("menu", "&Quit"), Command::Quit, "", true},
 };
 constexpr MenuItem kGameItems[] = {
-    {"mnuUndo", "&Undo", Command::Undo, "Ctrl+Z"},
-    {"mnuRedo", "&Redo", Command::Redo, "Ctrl+Shift+Z"},
-    {"mnuRestart", "Re&start level", Command::Restart, "", true},
-    {"mnuHint", "H&int", Command::Hint, "H", true},
-    {"mnuSolve", "S&olve", Command::Solve, ""},
+    {"mnuUndo", Msg("menu", "&Undo"), Command::Undo, "Ctrl+Z"},
+    {"mnuRedo", Msg("menu", "&Redo"), Command::Redo, "Ctrl+Shift+Z"},
+    {"mnuRestart", Msg("menu", "Re&start level"), Command::Restart, "", true},
+    {"mnuHint", Msg("menu", "H&int"), Command::Hint, "H", true},
+    {"mnuSolve", Msg("menu", "S&olve"), Command::Solve, ""},
 };
 constexpr MenuItem kHelpItems[] = {
-    {"mnuWeb", "&Web site", Command::Web, ""},
-    {"mnuAbout", "&About", Command::About, "", true},
+    {"mnuWeb", Msg("menu", "&Web site"), Command::Web, ""},
+    {"mnuAbout", Msg("menu", "&About"), Command::About, "", true},
 };
 constexpr Menu kMenus[] = {
-    {"mnuFile", "&File", kFileItems},
-    {"mnuGame", "&Game", kGameItems},
-    {"mnuHelp", "&Help", kHelpItems},
+    {"mnuFile", Msg("menu", "&File"), kFileItems},
+    {"mnuGame", Msg("menu", "&Game"), kGameItems},
+    {"mnuHelp", Msg("menu", "&Help"), kHelpItems},
 };
+
+// The catalogue in use: nothing for English.
+const MoCatalogue* current = nullptr;
+std::string currentLanguage;
+// The built-in catalogues, read once.
+struct Built {
+    std::string language;
+    MoCatalogue catalogue;
+};
+const std::vector<Built>& BuiltIn() {
+    static const std::vector<Built> built = [] {
+        std::vector<Built> all;
+        for (const EmbeddedCatalogue& embedded : EmbeddedCatalogues()) {
+            if (auto catalogue = MoCatalogue::Read(embedded.bytes)) {
+                all.push_back({std::string(embedded.language), std::move(*catalogue)});
+            }
+        }
+        return all;
+    }();
+    return built;
+}
 
 std::string Number(int n) {
     return std::to_string(n);
 }
 
-std::string Joined(const std::vector<int>& numbers) {
-    std::string joined;
-    for (const int n : numbers) {
-        joined += (joined.empty() ? "" : ", ") + Number(n);
-    }
-    return joined;
-}
-
-// "2", "2 and 3", "2, 3 and 4".
-std::string Listed(const std::vector<int>& numbers) {
-    std::string listed;
-    for (std::size_t i = 0; i < numbers.size(); ++i) {
-        listed += (i == 0 ? "" : i + 1 == numbers.size() ? " and " : ", ") + Number(numbers[i]);
-    }
-    return listed;
-}
-
 } // namespace
+
+std::string_view Msg::View() const {
+    if (current != nullptr) {
+        if (const auto translated = current->Find(context_, english_)) {
+            return *translated;
+        }
+    }
+    return english_;
+}
+
+std::string_view Plural::For(unsigned long n) const {
+    if (current != nullptr) {
+        if (const auto translated = current->FindPlural("", one_, n)) {
+            return *translated;
+        }
+    }
+    return n == 1 ? one_ : other_;
+}
+
+std::string Format(std::string_view text, std::initializer_list<std::string> arguments) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char next = i + 1 < text.size() ? text[i + 1] : '\0';
+        const auto index = static_cast<std::size_t>(next - '1');
+        if (text[i] == '%' && next >= '1' && next <= '9' && index < arguments.size()) {
+            out += *(arguments.begin() + index);
+            ++i;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+std::vector<std::string> Languages() {
+    std::vector<std::string> languages;
+    for (const Built& built : BuiltIn()) {
+        languages.push_back(built.language);
+    }
+    return languages;
+}
+
+std::string UseLanguage(const std::vector<std::string>& wanted) {
+    for (const std::string& code : wanted) {
+        const std::string base = code.substr(0, code.find('_'));
+        if (base == "en") {
+            break; // English is asked for before any catalogue
+        }
+        for (const std::string& tried : {code, base}) {
+            for (const Built& built : BuiltIn()) {
+                if (built.language == tried) {
+                    current = &built.catalogue;
+                    currentLanguage = built.language;
+                    return currentLanguage;
+                }
+            }
+        }
+    }
+    current = nullptr;
+    currentLanguage.clear();
+    return currentLanguage;
+}
+
+std::string_view Language() {
+    return currentLanguage;
+}
+
+void UseCatalogue(const MoCatalogue* catalogue) {
+    current = catalogue;
+    currentLanguage = catalogue != nullptr ? "test" : "";
+}
 
 std::span<const Menu> Menus() {
     return kMenus;
 }
 
+namespace {
+
+// A text of several lines, its lines joined as the game's messages join them.
+std::string Lines(std::string_view text) {
+    std::string joined;
+    for (const char c : text) {
+        joined += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    }
+    return joined;
+}
+
+} // namespace
+
+std::string AllDone() {
+    // TRANSLATORS: a message box after the last level; Yes ends the game. Two lines.
+    return Lines(Msg("Very good you have made it!\nQuit?"));
+}
+
+std::string FolderMissing() {
+    // TRANSLATORS: a file dialog given a folder that does not exist; %1 is the folder.
+    return Lines(Msg("%1\nThe folder does not exist.\nPlease verify the correct folder was given."));
+}
+
 std::string Caption(int level) {
-    return std::string(kTitle) + " - Level " + Number(level);
+    // TRANSLATORS: the main window's title; %1 is the level, 3 to 9.
+    return Format(Msg("Pylons - Level %1"), {Number(level)});
 }
 
 std::string MovesPanel(double moves) {
-    return "Moves " + NumberText(moves);
+    // TRANSLATORS: the status bar's first panel at a level's start and after loading a game.
+    return Format(Msg("Moves %1"), {NumberText(moves)});
 }
 
 std::string MovedPanel(double moves) {
-    return "Moves = " + NumberText(moves);
+    // TRANSLATORS: the status bar's first panel after a move.
+    return Format(Msg("Moves = %1"), {NumberText(moves)});
 }
 
 std::string FastestPanel(std::string_view time) {
-    return "Fastest time " + std::string(time);
+    // TRANSLATORS: the status bar's second panel; %1 is the level's best time, as 0:00:00.
+    return Format(Msg("Fastest time %1"), {std::string(time)});
 }
 
 std::string HintWords(int ring, int pole, int movesLeft) {
-    return "Hint: ring " + Number(ring) + " to pole " + Number(pole) + ", " + Number(movesLeft) +
-           (movesLeft == 1 ? " move" : " moves") + " to go";
+    // TRANSLATORS: the hint, shown on the board and said aloud: which ring to move to which
+    // pole, and the fewest moves left to the goal.
+    return Format(Plural("Hint: ring %1 to pole %2, %3 move to go",
+                         "Hint: ring %1 to pole %2, %3 moves to go")
+                      .For(static_cast<unsigned long>(movesLeft)),
+                  {Number(ring), Number(pole), Number(movesLeft)});
 }
 
 std::string Moved(int ring, int pole) {
-    return "Ring " + Number(ring) + " to pole " + Number(pole);
+    // TRANSLATORS: said to a screen reader after a move.
+    return Format(Msg("Ring %1 to pole %2"), {Number(ring), Number(pole)});
 }
 
 std::string Stayed(int ring, int from, int target, int narrowerTop) {
-    std::string said = "Ring " + Number(ring) + " stays on pole " + Number(from);
-    if (target != from) {
-        said += ": ring " + Number(narrowerTop) + " on pole " + Number(target) + " is narrower";
+    if (target == from) {
+        // TRANSLATORS: said after a ring was let go over its own pole.
+        return Format(Msg("Ring %1 stays on pole %2"), {Number(ring), Number(from)});
     }
-    return said;
+    // TRANSLATORS: said after a drop the target pole refused: ring %1 stays on pole %2, since
+    // ring %3 on top of pole %4 is narrower.
+    return Format(Msg("Ring %1 stays on pole %2: ring %3 on pole %4 is narrower"),
+                  {Number(ring), Number(from), Number(narrowerTop), Number(target)});
 }
 
 std::string Finished(int level, double moves) {
-    return "Level " + Number(level) + " finished in " + NumberText(moves) +
-           (moves == 1 ? " move" : " moves");
+    // TRANSLATORS: said when a level is finished; %2 is the moves it took.
+    return Format(Plural("Level %1 finished in %2 move", "Level %1 finished in %2 moves")
+                      .For(static_cast<unsigned long>(std::clamp(moves, 0.0, 1e9))),
+                  {Number(level), NumberText(moves)});
 }
 
 std::string Lifted(int ring, int pole) {
-    return "Ring " + Number(ring) + " lifted from pole " + Number(pole);
+    // TRANSLATORS: said when a ring is picked up with its pole's key.
+    return Format(Msg("Ring %1 lifted from pole %2"), {Number(ring), Number(pole)});
 }
 
 std::string PutBack(int ring, int pole) {
-    return "Ring " + Number(ring) + " put back on pole " + Number(pole);
+    // TRANSLATORS: said when Escape puts a ring back on its pole.
+    return Format(Msg("Ring %1 put back on pole %2"), {Number(ring), Number(pole)});
 }
 
 std::string PoleName(int pole) {
-    return "Pole " + Number(pole);
+    // TRANSLATORS: the name of the small button above a pole, for screen readers.
+    return Format(Msg("Pole %1"), {Number(pole)});
 }
 
 std::string PoleDescription(int pole, const std::vector<int>& rings) {
-    return PoleName(pole) + (rings.empty() ? ": no rings" : ": rings " + Joined(rings));
+    if (rings.empty()) {
+        // TRANSLATORS: what a screen reader says of an empty pole.
+        return Format(Msg("Pole %1: no rings"), {Number(pole)});
+    }
+    std::string listed;
+    for (const int ring : rings) {
+        // TRANSLATORS: between the numbers of a list of rings, "5, 3, 1".
+        listed += (listed.empty() ? std::string() : Msg("list", ", ").Str()) + Number(ring);
+    }
+    // TRANSLATORS: what a screen reader says of a pole; %2 is its rings' numbers, bottom first.
+    return Format(Plural("Pole %1: rings %2", "Pole %1: rings %2").For(rings.size()),
+                  {Number(pole), listed});
 }
 
 std::string RingDescription(int ring, int pole, bool free) {
-    return "Ring " + Number(ring) + " on pole " + Number(pole) + (free ? ", can be moved" : "");
+    if (free) {
+        // TRANSLATORS: what a screen reader says of a ring that can be picked up.
+        return Format(Msg("Ring %1 on pole %2, can be moved"), {Number(ring), Number(pole)});
+    }
+    // TRANSLATORS: what a screen reader says of a ring beneath another.
+    return Format(Msg("Ring %1 on pole %2"), {Number(ring), Number(pole)});
 }
 
 std::string LiftedOutline(int ring) {
-    return "Ring " + Number(ring) + " lifted";
+    // TRANSLATORS: what a screen reader says of the outline of a ring in the player's hand.
+    return Format(Msg("Ring %1 lifted"), {Number(ring)});
 }
 
 std::string BoardDescription(const Position& position) {
     const PoleStacks stacks = position.Stacks();
     std::string said = Caption(position.level);
     for (std::size_t p = 0; p < static_cast<std::size_t>(position.Poles()); ++p) {
-        said += ". " + PoleDescription(static_cast<int>(p) + 1, stacks[p]);
+        // TRANSLATORS: what joins two sentences said one after the other.
+        said += Msg("sentences", ". ").Str() + PoleDescription(static_cast<int>(p) + 1, stacks[p]);
     }
     return said;
 }
 
 std::string BoardAloud(const Position& position) {
     const PoleStacks stacks = position.Stacks();
-    std::string said = "Level " + Number(position.level);
-    std::vector<int> empty;
+    // TRANSLATORS: the start of what is said at a level's start; %1 is the level.
+    std::string said = Format(Msg("Level %1"), {Number(position.level)});
+    const std::string between = Msg("sentences", ". ").Str();
+    std::vector<std::string> empty;
     for (std::size_t p = 0; p < static_cast<std::size_t>(position.Poles()); ++p) {
         if (stacks[p].empty()) {
-            empty.push_back(static_cast<int>(p) + 1);
+            empty.push_back(Number(static_cast<int>(p) + 1));
         } else {
-            said += ". " + PoleDescription(static_cast<int>(p) + 1, stacks[p]);
+            said += between + PoleDescription(static_cast<int>(p) + 1, stacks[p]);
         }
     }
-    if (!empty.empty()) {
-        said += (empty.size() == 1 ? ". Pole " : ". Poles ") + Listed(empty) + ": no rings";
+    if (empty.size() == 1) {
+        said += between + Format(Msg("Pole %1: no rings"), {empty[0]});
+    } else if (empty.size() == 2) {
+        // TRANSLATORS: two poles with no rings on them.
+        said += between + Format(Msg("Poles %1 and %2: no rings"), {empty[0], empty[1]});
+    } else if (empty.size() == 3) {
+        // TRANSLATORS: three poles with no rings on them.
+        said += between +
+                Format(Msg("Poles %1, %2 and %3: no rings"), {empty[0], empty[1], empty[2]});
     }
     return said;
 }

@@ -3,6 +3,8 @@
 #include "board/position.h"
 
 #include <array>
+#include <cstdint>
+#include <initializer_list>
 #include <span>
 #include <string>
 #include <string_view>
@@ -11,73 +13,133 @@
 // Every word the player reads or hears, in one place: the messages, the captions and status
 // texts, the menus, the small windows, the hint, the announcements and what a screen reader says
 // of the board. Frontends take them from here unchanged (single-byte Windows-1252, like the
-// game's files); a translation replaces this one catalogue.
+// game's files). Each text is written here in English, and read in the player's language when a
+// catalogue of it is built in (po/, translated with gettext's tools): a sentence is always one
+// text, with numbered places (%1, %2) for what goes in it, so that a translator can order it.
+
+namespace pylons {
+class MoCatalogue;
+}
 
 namespace pylons::texts {
 
-inline constexpr std::string_view kTitle = "Pylons"; // every message box's title
+// A text of the catalogue: its English words and, where the same English could need two
+// translations, a context for the translator. Read, it gives the words in the language in use;
+// the view stays valid for the whole run (the catalogues are built into the program).
+class Msg {
+public:
+    constexpr explicit Msg(const char* english) : english_(english) {}
+    constexpr Msg(const char* context, const char* english) : context_(context), english_(english) {}
+    std::string_view View() const;
+    operator std::string_view() const { return View(); }
+    std::string Str() const { return std::string(View()); }
+    constexpr const char* English() const { return english_; }
+    constexpr const char* Context() const { return context_; }
+
+private:
+    const char* context_ = "";
+    const char* english_;
+};
+
+// A text whose words follow a number: "%1 move to go", "%1 moves to go".
+class Plural {
+public:
+    constexpr Plural(const char* one, const char* other) : one_(one), other_(other) {}
+    std::string_view For(unsigned long n) const;
+    constexpr const char* English() const { return one_; }
+
+private:
+    const char* one_;
+    const char* other_;
+};
+
+// A text with its places filled: %1 by the first argument, %2 by the second, and so on.
+std::string Format(std::string_view text, std::initializer_list<std::string> arguments);
+
+// The languages the game speaks besides English ("de", "fr", "nl").
+std::vector<std::string> Languages();
+// Speaks the first of the wanted languages ("de_AT" finds "de") that the game has, English when
+// it has none of them; gives the language chosen, "" for English.
+std::string UseLanguage(const std::vector<std::string>& wanted);
+// The language in use, "" for English.
+std::string_view Language();
+// Speaks a catalogue of the caller's, which must outlive its use; nothing for English.
+void UseCatalogue(const MoCatalogue* catalogue);
 
 // Messages.
-inline constexpr std::string_view kNextLevelSmall = "Good, Next Level!"; // after levels 3 to 5
-inline constexpr std::string_view kNextLevelLarge = "Very good, next level";
-inline constexpr std::string_view kAllDone = "Very good you have made it!\r\nQuit?";
-inline constexpr std::array<std::string_view, 3> kPlaces = {
-    "You score is good for FIRST place!",
-    "You score is good for SECOND place!",
-    "You score is good for THIRD place!",
+inline constexpr Msg kTitle = Msg("Pylons"); // every message box's title, and the game's name
+// TRANSLATORS: a message box after levels 3 to 5, before the next level starts.
+inline constexpr Msg kNextLevelSmall = Msg("Good, Next Level!");
+// TRANSLATORS: a message box after levels 6 to 8, before the next level starts.
+inline constexpr Msg kNextLevelLarge = Msg("Very good, next level");
+// A message box after the last level, two lines ("\r\n" between them); Yes ends the game.
+std::string AllDone();
+// TRANSLATORS: a message box when a finished level's result earns a place in the high scores.
+inline constexpr std::array<Msg, 3> kPlaces = {
+    Msg("You score is good for FIRST place!"),
+    Msg("You score is good for SECOND place!"),
+    Msg("You score is good for THIRD place!"),
 };
-inline constexpr std::string_view kNamePrompt = "You name";
-inline constexpr std::string_view kNameTitle = "Hiscore";
-inline constexpr std::string_view kNotASaveGame = "Not A valid savegame";
-inline constexpr std::string_view kNotSaved = "The game could not be saved.";
-inline constexpr std::string_view kNotLoaded = "The game could not be loaded.";
+// TRANSLATORS: the prompt for the player's name after a high score.
+inline constexpr Msg kNamePrompt = Msg("You name");
+// TRANSLATORS: the title of the name prompt and of the high-score window.
+inline constexpr Msg kNameTitle = Msg("Hiscore");
+// TRANSLATORS: a message box when a file opened is not a saved game of Pylons.
+inline constexpr Msg kNotASaveGame = Msg("Not A valid savegame");
+inline constexpr Msg kNotSaved = Msg("The game could not be saved.");
+inline constexpr Msg kNotLoaded = Msg("The game could not be loaded.");
 
 // The buttons of the game's own dialogs (the name prompt, the small windows, a web page's
 // messages); a desktop's message boxes carry the desktop's own.
-inline constexpr std::string_view kOk = "OK";
-inline constexpr std::string_view kCancel = "Cancel";
-inline constexpr std::string_view kYes = "Yes";
-inline constexpr std::string_view kNo = "No";
-// A file dialog that was given a folder that does not exist; %1 is the folder.
-inline constexpr std::string_view kFolderMissing =
-    "%1\r\nThe folder does not exist.\r\nPlease verify the correct folder was given.";
+inline constexpr Msg kOk = Msg("button", "OK");
+inline constexpr Msg kCancel = Msg("button", "Cancel");
+inline constexpr Msg kYes = Msg("button", "Yes");
+inline constexpr Msg kNo = Msg("button", "No");
+// A file dialog given a folder that does not exist, three lines ("\r\n" between them); %1
+// is the folder.
+std::string FolderMissing();
 
-// The file dialog.
-inline constexpr std::string_view kFileFilter = "Pylons games|*.WIM"; // description|pattern
+// TRANSLATORS: the file dialog's filter: a description, "|", and the pattern of the saved
+// games' files, which stays *.WIM.
+inline constexpr Msg kFileFilter = Msg("Pylons games|*.WIM");
 inline constexpr std::string_view kFileExtension = "WIM";
 
-// The main window's menus, in order. The access key follows '&'; a shortcut is written as the
-// desktop's key names ("Ctrl+Z"), empty for none.
+// The main window's menus, in order. The access key follows '&' (one to a menu, none the same
+// within a menu); a shortcut is written as the desktop's key names ("Ctrl+Z"), empty for none.
 enum class Command { Save, Load, HiScore, Quit, Undo, Redo, Restart, Hint, Solve, Web, About };
 inline constexpr int kCommands = 11;
 struct MenuItem {
     std::string_view name; // the control's name, mnuSave to mnuAbout
-    std::string_view caption;
+    Msg caption;
     Command command;
     std::string_view shortcut;
     bool separatorBefore = false;
 };
 struct Menu {
     std::string_view name;
-    std::string_view caption;
+    Msg caption;
     std::span<const MenuItem> items;
 };
 std::span<const Menu> Menus();
 
 // The high-score window and the About window.
-inline constexpr std::string_view kHiScoreCaption = "Hiscore";
-inline constexpr std::string_view kLevelLabel = "Level";
-inline constexpr std::array<std::string_view, 3> kHiScoreColumns = {"Name", "Time", "Moves"};
-inline constexpr std::string_view kAboutCaption = "About";
-inline constexpr std::string_view kAboutTheme = "Pylons Version 1.0";
-inline constexpr std::string_view kAboutAuthor = "by Wim Kolckenberger";
+inline constexpr Msg kHiScoreCaption = Msg("Hiscore");
+// TRANSLATORS: the high-score window's label above its list of levels.
+inline constexpr Msg kLevelLabel = Msg("Level");
+// TRANSLATORS: the high-score window's columns.
+inline constexpr std::array<Msg, 3> kHiScoreColumns = {Msg("column", "Name"), Msg("column", "Time"),
+                                                       Msg("column", "Moves")};
+inline constexpr Msg kAboutCaption = Msg("About");
+inline constexpr Msg kAboutTheme = Msg("Pylons Version 1.0");
+inline constexpr Msg kAboutAuthor = Msg("by Wim Kolckenberger");
 
 // The main window: its caption and the status panels.
 std::string Caption(int level);       // "Pylons - Level 3"
 std::string MovesPanel(double moves); // "Moves 0", at a level's start or after loading
 std::string MovedPanel(double moves); // "Moves = 4", after a drop
 std::string FastestPanel(std::string_view time);
-inline constexpr std::string_view kStatusBarName = "Status bar";
+// TRANSLATORS: what a screen reader calls the status bar.
+inline constexpr Msg kStatusBarName = Msg("Status bar");
 
 // The hint, on the board and aloud.
 std::string HintWords(int ring, int pole, int movesLeft);
@@ -91,7 +153,7 @@ std::string Lifted(int ring, int pole);
 std::string PutBack(int ring, int pole);
 
 // What a screen reader says of the board.
-std::string PoleName(int pole);                                       // the pole's button: "Pole 2"
+std::string PoleName(int pole); // the pole's button: "Pole 2"
 std::string PoleDescription(int pole, const std::vector<int>& rings); // "Pole 2: rings 5, 3"
 std::string RingDescription(int ring, int pole, bool free); // "Ring 1 on pole 3, can be moved"
 std::string LiftedOutline(int ring);                        // "Ring 1 lifted"

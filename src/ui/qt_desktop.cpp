@@ -31,7 +31,7 @@ public:
         if (pathMustExist_ && !chosen.isEmpty()) {
             const QFileInfo file(chosen.constFirst());
             if (!file.isDir() && !QFileInfo(file.absolutePath()).isDir()) {
-                QString text = FromGameText(texts::kFolderMissing)
+                QString text = FromGameText(texts::FolderMissing())
                                    .arg(QDir::toNativeSeparators(file.absolutePath()));
                 text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
                 QMessageBox::warning(this, windowTitle(), text);

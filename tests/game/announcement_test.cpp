@@ -185,19 +185,5 @@ TEST(Texts, BoardsAloudGroupTheEmptyPoles) {
               "Level 3. Pole 1: rings 3. Pole 2: rings 2. Pole 3: rings 1");
 }
 
-TEST(Texts, TheMenusHoldEveryCommandOnceWithItsAccessKey) {
-    std::vector<std::string> seen;
-    for (const texts::Menu& menu : texts::Menus()) {
-        EXPECT_NE(menu.caption.find('&'), std::string_view::npos) << menu.caption;
-        for (const texts::MenuItem& item : menu.items) {
-            EXPECT_NE(item.caption.find('&'), std::string_view::npos) << item.caption;
-            seen.emplace_back(item.name);
-        }
-    }
-    EXPECT_EQ(seen, (std::vector<std::string>{"mnuSave", "mnuLoad", "mnuHiScore", "mnuQuit",
-                                              "mnuUndo", "mnuRedo", "mnuRestart", "mnuHint",
-                                              "mnuSolve", "mnuWeb", "mnuAbout"}));
-}
-
 } // namespace
 } // namespace pylons

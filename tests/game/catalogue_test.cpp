@@ -1,0 +1,319 @@
+// The game in the player's language: the built-in catalogues and their reader, the plural forms
+// of each language, numbered places that a translation may reorder, the language chosen as the
+// platform asks, and English, byte for byte the game's own words, whenever a catalogue is
+// missing or damaged.
+
+#include "game/catalogue.h"
+#include "game/texts.h"
+#include "support/case_name.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <map>
+#include <set>
+
+namespace pylons {
+namespace {
+
+// A compiled catalogue made here, as msgfmt would make it: its texts sorted, each ended by a 0.
+std::vector<std::uint8_t> MoFile(std::map<std::string, std::string> texts) {
+    std::vector<std::uint8_t> file(28 + texts.size() * 16, 0);
+    const auto put = [&file](std::size_t at, std::uint32_t value) {
+        for (int i = 0; i < 4; ++i) {
+            file[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(value >> (8 * i));
+        }
+    };
+    put(0, 0x950412de);
+    put(8, static_cast<std::uint32_t>(texts.size()));
+    put(12, 28);
+    put(16, static_cast<std::uint32_t>(28 + texts.size() * 8));
+    std::size_t index = 0;
+    for (const auto& [original, translation] : texts) {
+        for (const auto& [table, text] : {std::pair{12, original}, std::pair{16, translation}}) {
+            const std::size_t entry = (table == 12 ? 28 : 28 + texts.size() * 8) + index * 8;
+            put(entry, static_cast<std::uint32_t>(text.size()));
+            put(entry + 4, static_cast<std::uint32_t>(file.size()));
+            file.insert(file.end(), text.begin(), text.end());
+            file.push_back(0);
+        }
+        ++index;
+    }
+    return file;
+}
+
+// Speaks a language for the length of a test.
+struct Speaking {
+    explicit Speaking(const std::string& language) { chosen = texts::UseLanguage({language}); }
+    ~Speaking() { texts::UseLanguage({}); }
+    std::string chosen;
+};
+
+TEST(Catalogues, EveryLanguageIsBuiltIn) {
+    EXPECT_EQ(texts::Languages(), (std::vector<std::string>{"de", "fr", "nl"}));
+}
+
+// Which words a number takes, in each language: "1 move", "2 moves"; French counts 0 as one.
+struct PluralCase {
+    const char* what;
+    const char* language;
+    std::vector<std::pair<unsigned long, std::string>> said;
+};
+
+class Plurals : public ::testing::TestWithParam<PluralCase> {};
+
+TEST_P(Plurals, FollowTheLanguagesRule) {
+    const Speaking speaking(GetParam().language);
+    for (const auto& [n, words] : GetParam().said) {
+        EXPECT_EQ(texts::HintWords(1, 3, static_cast<int>(n)), words) << n;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Languages, Plurals,
+    ::testing::Values(
+        PluralCase{"english", "en",
+                   {{0, "Hint: ring 1 to pole 3, 0 moves to go"},
+                    {1, "Hint: ring 1 to pole 3, 1 move to go"},
+                    {2, "Hint: ring 1 to pole 3, 2 moves to go"},
+                    {5, "Hint: ring 1 to pole 3, 5 moves to go"},
+                    {21, "Hint: ring 1 to pole 3, 21 moves to go"},
+                    {100, "Hint: ring 1 to pole 3, 100 moves to go"}}},
+        PluralCase{"dutch", "nl",
+                   {{0, "Tip: ring 1 naar paal 3, nog 0 zetten"},
+                    {1, "Tip: ring 1 naar paal 3, nog 1 zet"},
+                    {2, "Tip: ring 1 naar paal 3, nog 2 zetten"},
+                    {5, "Tip: ring 1 naar paal 3, nog 5 zetten"},
+                    {21, "Tip: ring 1 naar paal 3, nog 21 zetten"},
+                    {100, "Tip: ring 1 naar paal 3, nog 100 zetten"}}},
+        PluralCase{"german", "de",
+                   {{0, "Tipp: Ring 1 auf Stab 3, noch 0 Z\xFCge"},
+                    {1, "Tipp: Ring 1 auf Stab 3, noch 1 Zug"},
+                    {2, "Tipp: Ring 1 auf Stab 3, noch 2 Z\xFCge"},
+                    {5, "Tipp: Ring 1 auf Stab 3, noch 5 Z\xFCge"},
+                    {21, "Tipp: Ring 1 auf Stab 3, noch 21 Z\xFCge"},
+                    {100, "Tipp: Ring 1 auf Stab 3, noch 100 Z\xFCge"}}},
+        PluralCase{"french", "fr",
+                   {{0, "Indice\xA0: anneau 1 sur le piquet 3, encore 0 coup"},
+                    {1, "Indice\xA0: anneau 1 sur le piquet 3, encore 1 coup"},
+                    {2, "Indice\xA0: anneau 1 sur le piquet 3, encore 2 coups"},
+                    {5, "Indice\xA0: anneau 1 sur le piquet 3, encore 5 coups"},
+                    {21, "Indice\xA0: anneau 1 sur le piquet 3, encore 21 coups"},
+                    {100, "Indice\xA0: anneau 1 sur le piquet 3, encore 100 coups"}}}),
+    testing::ByWhat());
+
+// The rules of languages with more forms than two, as their catalogues write them.
+TEST(PluralRules, AreReadAsC) {
+    const std::string polish = "(n==1 ? 0 : n%10>=2 && n%10<=4 && (n%100<10 || n%100>=20) ? 1 : 2)";
+    const std::string irish = "n==1 ? 0 : n==2 ? 1 : n<7 ? 2 : n<11 ? 3 : 4";
+    const std::vector<std::tuple<std::string, unsigned long, unsigned long>> rows = {
+        {"n != 1", 0, 1},   {"n != 1", 1, 0},   {"(n > 1)", 0, 0}, {"(n > 1)", 2, 1},
+        {polish, 1, 0},     {polish, 3, 1},     {polish, 5, 2},    {polish, 22, 1},
+        {polish, 112, 2},   {irish, 2, 1},      {irish, 6, 2},     {irish, 10, 3},
+        {irish, 100, 4},    {"0", 7, 0},        {"!(n == 1)", 1, 0}, {"n % 10 - 1 * 2", 15, 3},
+    };
+    for (const auto& [rule, n, form] : rows) {
+        EXPECT_EQ(EvaluatePlural(rule, n), form) << rule << " for " << n;
+    }
+    for (const char* broken : {"", "n ==", "(n != 1", "n / 0", "n ? 1", "x", "n != 1)",
+                               "((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((("
+                               "((((((((((((((((((((((((((((((((((((((((n"}) {
+        EXPECT_EQ(EvaluatePlural(broken, 1), std::nullopt) << broken;
+    }
+}
+
+TEST(Placeholders, MayBeReorderedByATranslation) {
+    const auto bytes = MoFile({{"", "Plural-Forms: nplurals=2; plural=(n != 1);\n"},
+                               {"Ring %1 to pole %2", "Auf Stab %2 liegt nun Ring %1"},
+                               {"menu\x04&File", "&Bestand"}});
+    const auto catalogue = MoCatalogue::Read(bytes);
+    ASSERT_TRUE(catalogue);
+    texts::UseCatalogue(&*catalogue);
+    EXPECT_EQ(texts::Moved(7, 2), "Auf Stab 2 liegt nun Ring 7");
+    EXPECT_EQ(std::string_view(texts::Menus()[0].caption), "&Bestand") << "looked up in its context";
+    EXPECT_EQ(texts::Lifted(1, 2), "Ring 1 lifted from pole 2") << "a text it lacks stays English";
+    texts::UseCatalogue(nullptr);
+    EXPECT_EQ(texts::Moved(7, 2), "Ring 7 to pole 2");
+}
+
+TEST(Languages, AreChosenAsThePlatformAsks) {
+    EXPECT_EQ(LanguagesFromEnvironment("fr:de", "nl_NL.UTF-8", "es_ES", "it"),
+              (std::vector<std::string>{"fr", "de", "nl_NL"}));
+    EXPECT_EQ(LanguagesFromEnvironment(nullptr, nullptr, "", "de_AT.UTF-8@euro"),
+              (std::vector<std::string>{"de_AT"}));
+    EXPECT_EQ(LanguagesFromEnvironment("", "C", "nl", "fr"), (std::vector<std::string>{}))
+        << "LC_ALL=C asks for English, whatever LC_MESSAGES and LANG say";
+    EXPECT_EQ(LanguagesFromList("de-DE,en-US,fr", ','),
+              (std::vector<std::string>{"de_DE", "en_US", "fr"}));
+
+    const std::vector<std::pair<std::vector<std::string>, std::string>> rows = {
+        {{"es", "de_AT", "fr"}, "de"}, // falling through to the first the game has
+        {{"fr_CA"}, "fr"},
+        {{"nl"}, "nl"},
+        {{"en_GB", "de"}, ""}, // English first: English
+        {{"es", "it"}, ""},
+        {{}, ""},
+    };
+    for (const auto& [wanted, chosen] : rows) {
+        EXPECT_EQ(texts::UseLanguage(wanted), chosen);
+        EXPECT_EQ(texts::Language(), chosen);
+    }
+    EXPECT_EQ(texts::Caption(3), "Pylons - Level 3");
+}
+
+// A catalogue cut short anywhere, or with a byte changed in its tables, is read as no catalogue
+// at all or as one whose texts still come out whole, never a crash.
+TEST(DamagedCatalogues, AreNoCatalogueAndTheGameStaysEnglish) {
+    const auto good = MoFile({{"", "Plural-Forms: nplurals=2; plural=(n != 1);\n"},
+                              {"Ring %1 lifted", "Ring %1 opgepakt"}});
+    ASSERT_TRUE(MoCatalogue::Read(good));
+    for (std::size_t cut = 0; cut < good.size(); ++cut) {
+        const auto shorter = std::vector<std::uint8_t>(good.begin(), good.begin() + static_cast<long>(cut));
+        EXPECT_FALSE(MoCatalogue::Read(shorter)) << "cut at " << cut;
+    }
+    for (std::size_t at = 0; at < 28 + 2 * 16; ++at) {
+        auto changed = good;
+        changed[at] = static_cast<std::uint8_t>(changed[at] ^ 0xA5);
+        if (const auto catalogue = MoCatalogue::Read(changed)) {
+            (void)catalogue->Find("", "Ring %1 lifted");
+            (void)catalogue->FindPlural("", "Ring %1 lifted", 2);
+        }
+    }
+    for (const std::string& header :
+         {std::string("Plural-Forms: nplurals=2; plural=(n !=;\n"), std::string("Plural-Forms: nplurals=0; plural=0;\n"),
+          std::string("Plural-Forms: plural=n;\n")}) {
+        EXPECT_FALSE(MoCatalogue::Read(MoFile({{"", header}}))) << header;
+    }
+    const auto fewForms = MoCatalogue::Read(MoFile({{"", "Plural-Forms: nplurals=3; plural=n%3;\n"},
+                                                    {std::string("%1 move\0%1 moves", 16), "%1 zet"}}));
+    ASSERT_TRUE(fewForms);
+    EXPECT_EQ(fewForms->FindPlural("", "%1 move", 2), std::nullopt) << "a form the file lacks";
+    EXPECT_EQ(fewForms->FindPlural("", "%1 move", 3), "%1 zet");
+    EXPECT_EQ(texts::UseLanguage({"xx"}), "");
+    EXPECT_EQ(texts::PutBack(1, 2), "Ring 1 put back on pole 2");
+}
+
+// English is the game's own words, every one of them as it always was.
+TEST(English, IsTheGamesOwnWords) {
+    texts::UseLanguage({});
+    const std::vector<std::pair<std::string, std::string>> rows = {
+        {std::string(texts::kTitle), "Pylons"},
+        {std::string(texts::kNextLevelSmall), "Good, Next Level!"},
+        {std::string(texts::kNextLevelLarge), "Very good, next level"},
+        {texts::AllDone(), "Very good you have made it!\r\nQuit?"},
+        {std::string(texts::kPlaces[0]), "You score is good for FIRST place!"},
+        {std::string(texts::kPlaces[1]), "You score is good for SECOND place!"},
+        {std::string(texts::kPlaces[2]), "You score is good for THIRD place!"},
+        {std::string(texts::kNamePrompt), "You name"},
+        {std::string(texts::kNameTitle), "Hiscore"},
+        {std::string(texts::kNotASaveGame), "Not A valid savegame"},
+        {std::string(texts::kNotSaved), "The game could not be saved."},
+        {std::string(texts::kNotLoaded), "The game could not be loaded."},
+        {std::string(texts::kOk), "OK"},
+        {std::string(texts::kCancel), "Cancel"},
+        {std::string(texts::kYes), "Yes"},
+        {std::string(texts::kNo), "No"},
+        {texts::FolderMissing(),
+         "%1\r\nThe folder does not exist.\r\nPlease verify the correct folder was given."},
+        {std::string(texts::kFileFilter), "Pylons games|*.WIM"},
+        {std::string(texts::kHiScoreCaption), "Hiscore"},
+        {std::string(texts::kLevelLabel), "Level"},
+        {std::string(texts::kHiScoreColumns[0]), "Name"},
+        {std::string(texts::kHiScoreColumns[1]), "Time"},
+        {std::string(texts::kHiScoreColumns[2]), "Moves"},
+        {std::string(texts::kAboutCaption), "About"},
+        {std::string(texts::kAboutTheme), "Pylons Version 1.0"},
+        {std::string(texts::kAboutAuthor), "by Wim Kolckenberger"},
+        {std::string(texts::kStatusBarName), "Status bar"},
+        {texts::Caption(9), "Pylons - Level 9"},
+        {texts::MovesPanel(0), "Moves 0"},
+        {texts::MovedPanel(12), "Moves = 12"},
+        {texts::FastestPanel("0:00:00   "), "Fastest time 0:00:00   "},
+        {texts::HintWords(2, 4, 1), "Hint: ring 2 to pole 4, 1 move to go"},
+        {texts::Moved(1, 3), "Ring 1 to pole 3"},
+        {texts::Stayed(2, 1, 1, 0), "Ring 2 stays on pole 1"},
+        {texts::Stayed(2, 1, 2, 1), "Ring 2 stays on pole 1: ring 1 on pole 2 is narrower"},
+        {texts::Finished(3, 1), "Level 3 finished in 1 move"},
+        {texts::Finished(3, 7), "Level 3 finished in 7 moves"},
+        {texts::Lifted(1, 2), "Ring 1 lifted from pole 2"},
+        {texts::PutBack(1, 2), "Ring 1 put back on pole 2"},
+        {texts::PoleName(4), "Pole 4"},
+        {texts::PoleDescription(2, {}), "Pole 2: no rings"},
+        {texts::PoleDescription(2, {5}), "Pole 2: rings 5"},
+        {texts::PoleDescription(2, {5, 3}), "Pole 2: rings 5, 3"},
+        {texts::RingDescription(1, 3, true), "Ring 1 on pole 3, can be moved"},
+        {texts::RingDescription(2, 3, false), "Ring 2 on pole 3"},
+        {texts::LiftedOutline(1), "Ring 1 lifted"},
+        {texts::BoardDescription(Position::Of(3, {{{3}, {2, 1}, {}, {}}})),
+         "Pylons - Level 3. Pole 1: rings 3. Pole 2: rings 2, 1. Pole 3: no rings"},
+        {texts::BoardAloud(Position::Of(6, {{{6, 5, 4, 3, 2, 1}, {}, {}, {}}})),
+         "Level 6. Pole 1: rings 6, 5, 4, 3, 2, 1. Poles 2, 3 and 4: no rings"},
+        {texts::BoardAloud(Position::Of(4, {{{4, 3, 2}, {}, {1}, {}}})),
+         "Level 4. Pole 1: rings 4, 3, 2. Pole 3: rings 1. Pole 2: no rings"},
+    };
+    for (const auto& [said, english] : rows) {
+        EXPECT_EQ(said, english);
+    }
+    std::vector<std::string> menus;
+    for (const texts::Menu& menu : texts::Menus()) {
+        menus.emplace_back(menu.caption);
+        for (const texts::MenuItem& item : menu.items) {
+            menus.emplace_back(item.caption);
+        }
+    }
+    EXPECT_EQ(menus, (std::vector<std::string>{"&File", "&Save", "&Open", "&Hiscore", "&Quit",
+                                               "&Game", "&Undo", "&Redo", "Re&start level",
+                                               "H&int", "S&olve", "&Help", "&Web site",
+                                               "&About"}));
+}
+
+// Every menu, in every language, names each item with an access key that no other item of
+// the same menu has; the menu bar's own keys are as different.
+TEST(AccessKeys, AreThereAndUniqueInEveryMenuOfEveryLanguage) {
+    std::vector<std::string> languages = texts::Languages();
+    languages.emplace_back("en");
+    for (const std::string& language : languages) {
+        const Speaking speaking(language);
+        const auto key = [&language](std::string_view caption) {
+            const std::size_t at = caption.find('&');
+            EXPECT_TRUE(at != std::string_view::npos && at + 1 < caption.size() &&
+                        caption[at + 1] != ' ')
+                << language << ": " << caption;
+            EXPECT_EQ(caption.find('&', at + 1), std::string_view::npos) << caption;
+            return at + 1 < caption.size()
+                       ? static_cast<char>(std::tolower(static_cast<unsigned char>(caption[at + 1])))
+                       : '\0';
+        };
+        std::set<char> bar;
+        std::vector<std::string> seen;
+        for (const texts::Menu& menu : texts::Menus()) {
+            EXPECT_TRUE(bar.insert(key(menu.caption)).second) << language << ": " << menu.caption.View();
+            std::set<char> items;
+            for (const texts::MenuItem& item : menu.items) {
+                EXPECT_TRUE(items.insert(key(item.caption)).second)
+                    << language << ": " << item.caption.View() << " in " << menu.caption.View();
+                seen.emplace_back(item.name);
+            }
+        }
+        EXPECT_EQ(seen, (std::vector<std::string>{"mnuSave", "mnuLoad", "mnuHiScore", "mnuQuit",
+                                                  "mnuUndo", "mnuRedo", "mnuRestart", "mnuHint",
+                                                  "mnuSolve", "mnuWeb", "mnuAbout"}));
+    }
+}
+
+// Each language says the game's words in its own: what it shows differs from the English.
+TEST(Translations, SayTheGameInTheirLanguage) {
+    for (const std::string& language : texts::Languages()) {
+        const Speaking speaking(language);
+        ASSERT_EQ(speaking.chosen, language);
+        EXPECT_NE(std::string(texts::kNextLevelSmall), "Good, Next Level!") << language;
+        EXPECT_NE(texts::BoardAloud(Position::Of(3, {{{3, 2}, {}, {1}, {}}})),
+                  "Level 3. Pole 1: rings 3, 2. Pole 3: rings 1. Pole 2: no rings")
+            << language;
+        EXPECT_NE(texts::AllDone().find("\r\n"), std::string::npos) << language;
+    }
+}
+
+} // namespace
+} // namespace pylons
