@@ -7,10 +7,14 @@
 #endif
 
 #include "app/score_place.h"
+#include "game/catalogue.h"
+#include "game/texts.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QLibraryInfo>
 #include <QStandardPaths>
+#include <QTranslator>
 
 #include <cstdio>
 #include <cstdlib>
@@ -42,7 +46,18 @@ int main(int argc, char* argv[]) {
     }
 #endif
     pylons::PrepareDesktopPlatform();
+    // The language the desktop asks for, as gettext reads it from the environment.
+    const std::string language = pylons::texts::UseLanguage(
+        pylons::LanguagesFromEnvironment(std::getenv("LANGUAGE"), std::getenv("LC_ALL"),
+                                         std::getenv("LC_MESSAGES"), std::getenv("LANG")));
     QApplication app(argc, argv);
+    // Qt's own buttons and dialogs in the same language.
+    QTranslator qtTexts;
+    if (!language.empty() &&
+        qtTexts.load(QStringLiteral("qtbase_") + QString::fromStdString(language),
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QApplication::installTranslator(&qtTexts);
+    }
     QApplication::setApplicationName(QStringLiteral("Pylons"));
     QApplication::setApplicationVersion(QStringLiteral("1.0"));
     QApplication::setDesktopFileName(QStringLiteral("com.example.Pylons"));

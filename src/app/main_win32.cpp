@@ -1,6 +1,8 @@
 // The Windows game: the same core as on Linux, with a frontend of Windows' own controls.
 
 #include "app/score_place.h"
+#include "game/catalogue.h"
+#include "game/texts.h"
 #include "win32/main_window.h"
 
 #include <windows.h>
@@ -28,12 +30,31 @@ std::filesystem::path PlayerFolder() {
     return folder.empty() ? std::filesystem::path() : std::filesystem::path(folder) / L"Pylons";
 }
 
+// The player's preferred languages for the user interface, most wanted first ("de-DE,en-US").
+std::string PreferredLanguages() {
+    ULONG count = 0;
+    ULONG size = 0;
+    if (!GetUserPreferredUILanguages(MUI_LANGUAGE_NAME, &count, nullptr, &size) || size == 0) {
+        return {};
+    }
+    std::wstring names(size, L'\0');
+    if (!GetUserPreferredUILanguages(MUI_LANGUAGE_NAME, &count, names.data(), &size)) {
+        return {};
+    }
+    std::string list;
+    for (const wchar_t c : names) {
+        list += c == L'\0' ? ',' : static_cast<char>(c < 0x80 ? c : '?');
+    }
+    return list;
+}
+
 } // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
     INITCOMMONCONTROLSEX controls{sizeof controls,
                                   ICC_BAR_CLASSES | ICC_LISTVIEW_CLASSES | ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&controls);
+    pylons::texts::UseLanguage(pylons::LanguagesFromList(PreferredLanguages(), ','));
     // The high scores live beside the program where they can, otherwise with the player's data.
     const pylons::ScorePlace place = pylons::ChooseScorePlace(ProgramFolder(), PlayerFolder());
     pylons::PrepareScoreFile(place);

@@ -2,6 +2,7 @@
 // did through the functions below and draws what pylons_state() says; the game's questions wait
 // until the page's own dialogs are answered.
 
+#include "game/catalogue.h"
 #include "game/frm_main.h"
 #include "game/layout.h"
 #include "game/links.h"
@@ -133,6 +134,13 @@ using namespace pylons;
 using namespace pylons::web;
 
 extern "C" {
+
+// Speaks the first of the browser's languages ("fr-CA,de,en") that the game has; before the
+// game starts.
+EMSCRIPTEN_KEEPALIVE const char* pylons_languages(const char* list) {
+    reply = texts::UseLanguage(LanguagesFromList(list != nullptr ? list : "", ','));
+    return reply.c_str();
+}
 
 // Starts the game once the page has HiScore.Dat's folder in place.
 EMSCRIPTEN_KEEPALIVE void pylons_start() {

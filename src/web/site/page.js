@@ -17,6 +17,10 @@
 
   const game = await createPylons({});
   const FS = game.FS;
+  // The game speaks the first of the browser's languages it has, English where it has none.
+  const spoken = game.ccall('pylons_languages', 'string', ['string'],
+                            [(navigator.languages || [navigator.language]).join(',')]);
+  document.documentElement.lang = spoken || 'en';
   const fixed = JSON.parse(game.UTF8ToString(game._pylons_static()));
   let state = null;
   let asked = null; // the question the page shows now
