@@ -1,5 +1,6 @@
 ; The Windows installer: Pylons for all users in Program Files\Pylons, a Start-menu shortcut,
-; and an entry in the system's list of installed apps. Both it and its uninstaller run silently
+; and an entry in the system's list of installed apps, its pages in English, Dutch, German or
+; French as the system's language asks. Both it and its uninstaller run silently
 ; with /S. The uninstaller takes away what the installer put there and nothing else: every
 ; player's scores (%APPDATA%\Pylons) and saved games stay.
 ;
@@ -36,7 +37,7 @@ VIAddVersionKey "LegalCopyright" "MIT license"
 !define MUI_UNICON "${ICON}"
 !define MUI_ABORTWARNING
 !define MUI_FINISHPAGE_RUN "$INSTDIR\Pylons.exe"
-!define MUI_FINISHPAGE_RUN_TEXT "Start Pylons"
+!define MUI_FINISHPAGE_RUN_TEXT "$(StartPylons)"
 
 !insertmacro MUI_PAGE_WELCOME
 !insertmacro MUI_PAGE_LICENSE "${LICENSE}"
@@ -45,7 +46,15 @@ VIAddVersionKey "LegalCopyright" "MIT license"
 !insertmacro MUI_PAGE_FINISH
 !insertmacro MUI_UNPAGE_CONFIRM
 !insertmacro MUI_UNPAGE_INSTFILES
+; The pages in the system's language where the installer has it, in English otherwise.
 !insertmacro MUI_LANGUAGE "English"
+!insertmacro MUI_LANGUAGE "Dutch"
+!insertmacro MUI_LANGUAGE "German"
+!insertmacro MUI_LANGUAGE "French"
+LangString StartPylons ${LANG_ENGLISH} "Start Pylons"
+LangString StartPylons ${LANG_DUTCH} "Pylons starten"
+LangString StartPylons ${LANG_GERMAN} "Pylons starten"
+LangString StartPylons ${LANG_FRENCH} "Lancer Pylons"
 
 Function .onInit
   SetShellVarContext all

@@ -16,6 +16,8 @@
 #include <QRadioButton>
 #include <QScreen>
 
+#include <algorithm>
+
 namespace pylons {
 
 using namespace layout;
@@ -123,9 +125,11 @@ void MainWindow::ShowHint() {
         return;
     }
     hintText_->setText(text);
+    // Across the board, and as tall as its words need where they take two lines.
     const Box box = HintBox(game_.Window.Width);
-    hintText_->setGeometry(ToPixels(box.left), ToPixels(box.top), ToPixels(box.width),
-                           ToPixels(box.height));
+    const int width = ToPixels(box.width);
+    hintText_->setGeometry(ToPixels(box.left), ToPixels(box.top), width,
+                           std::max(ToPixels(box.height), hintText_->heightForWidth(width)));
     hintText_->setVisible(!text.isEmpty());
     if (!text.isEmpty()) {
         hintText_->raise();

@@ -98,6 +98,7 @@ void MainWindow::BuildBoard() {
     hintText_ = new QLabel(board_);
     hintText_->setObjectName(QStringLiteral("hintText"));
     hintText_->setAlignment(Qt::AlignCenter);
+    hintText_->setWordWrap(true);
     hintText_->setAttribute(Qt::WA_TransparentForMouseEvents);
     const auto css = [](Rgb colour) {
         return QStringLiteral("rgb(%1, %2, %3)").arg(colour.red).arg(colour.green).arg(colour.blue);

@@ -1,4 +1,5 @@
 #include "game/links.h"
+#include "game/texts.h"
 #include "storage/hiscore.h"
 #include "support/game_fixture.h"
 #include "ui/board_widgets.h"
@@ -8,6 +9,7 @@
 #include "ui/main_window.h"
 #include "ui/modal_script.h"
 #include "ui/platform.h"
+#include "ui/text_conversion.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>
@@ -15,6 +17,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -943,6 +946,79 @@ private slots:
                                         "shpPaal3", "picRing1", "picRing2", "picRing3",
                                         "stbStatusBar", "announcer"}));
         QCOMPARE(board->indexOfChild(button), 1);
+    }
+
+    // In every language the game speaks, at the scale this runs at, every text the window and
+    // its small windows show fits its place, measured in the font it is drawn in: a status
+    // panel with the widest it ever reads, the hint with the most moves to go of the narrow
+    // window, the menu bar, the high-score window's columns and the About window's labels.
+    void everyTextFitsInEveryLanguage() {
+        const auto fits = [](QWidget* widget, const QString& text, int room, const QString& where) {
+            const int needs = widget->fontMetrics().horizontalAdvance(text);
+            QVERIFY2(needs <= room,
+                     qPrintable(QStringLiteral("%1: \"%2\" needs %3 px of %4 (%5)")
+                                    .arg(where, text)
+                                    .arg(needs)
+                                    .arg(room)
+                                    .arg(QString::fromStdString(std::string(texts::Language())))));
+        };
+        std::vector<std::string> languages = texts::Languages();
+        languages.insert(languages.begin(), "en");
+        for (const std::string& language : languages) {
+            texts::UseLanguage({language});
+            window_.reset();
+            Open();
+            // The narrow window of three poles, with the widest its panels ever show.
+            const std::array<QString, 3> widest = {FromGameText(texts::MovedPanel(88)),
+                                                   FromGameText(texts::FastestPanel("8:88:88")),
+                                                   FromGameText(std::string("8:88:88"))};
+            for (int n = 1; n <= 3; ++n) {
+                auto* panel = window_->findChild<QLabel*>(QStringLiteral("panel%1").arg(n));
+                const int room = panel->contentsRect().width() - panel->indent();
+                fits(panel, widest[static_cast<std::size_t>(n - 1)], room,
+                     QStringLiteral("panel %1").arg(n));
+            }
+            QVERIFY(window_->menuBar()->sizeHint().width() <= window_->width());
+            // The hint in the narrow window, with the 31 moves to go of level 5's start: it may
+            // take two lines, never more, and is never cut.
+            Choose("mnuHint");
+            auto* hint = qobject_cast<QLabel*>(Child("hintText"));
+            hint->setText(FromGameText(texts::HintWords(1, 3, 31)));
+            const QRect needs = hint->fontMetrics().boundingRect(
+                hint->contentsRect(), Qt::AlignCenter | Qt::TextWordWrap, hint->text());
+            QVERIFY2(needs.height() <= 2 * hint->fontMetrics().lineSpacing() &&
+                         needs.width() <= hint->contentsRect().width(),
+                     qPrintable(QStringLiteral("%1: %2x%3 in %4 px")
+                                    .arg(hint->text())
+                                    .arg(needs.width())
+                                    .arg(needs.height())
+                                    .arg(hint->contentsRect().width())));
+            ModalScript script;
+            script.Then([&](QWidget* w) {
+                auto* list = w->findChild<QTreeWidget*>(QStringLiteral("lsvHiScore"));
+                for (int column = 0; column < 3; ++column) {
+                    fits(list->header(), list->headerItem()->text(column),
+                         list->columnWidth(column) - 8, QStringLiteral("high-score column"));
+                }
+                fits(w, w->findChild<QLabel*>(QStringLiteral("lblLevel"))->text(),
+                     w->findChild<QWidget*>(QStringLiteral("cmbLevels"))->width(),
+                     QStringLiteral("Level"));
+                qobject_cast<QDialog*>(w)->accept();
+            });
+            Choose("mnuHiScore");
+            script.Then([&](QWidget* w) {
+                for (QLabel* label : w->findChildren<QLabel*>()) {
+                    fits(label, label->text(), label->width(), label->objectName());
+                }
+                qobject_cast<QDialog*>(w)->accept();
+            });
+            Choose("mnuAbout");
+            QVERIFY(script.Done());
+            if (QTest::currentTestFailed()) {
+                break;
+            }
+        }
+        texts::UseLanguage({});
     }
 
     void quitClosesTheWindow() {
