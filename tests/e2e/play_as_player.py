@@ -107,7 +107,9 @@ class Player:
                                  "SESSION_MANAGER", "DBUS_SESSION_BUS_ADDRESS")}
         self.env.update({"PATH": fake_bin + ":" + os.environ["PATH"], "HOME": self.work,
                          "XDG_RUNTIME_DIR": self.work, "XDG_CONFIG_HOME": self.work,
-                         "QT_SCALE_FACTOR": str(self.scale), "LC_ALL": "C.UTF-8"})
+                         "QT_SCALE_FACTOR": str(self.scale), "LC_ALL": "C.UTF-8",
+                         "LANGUAGE": getattr(args, "language", None) or ""})
+        self.level_word = {"nl": "Niveau"}.get(getattr(args, "language", None), "Level")
         self.xvfb = None
         self.wm = None
         self.game = None
@@ -208,7 +210,7 @@ class Player:
         if self.args.wayland:
             self.stacks = [[3, 2, 1], [], [], []]
             return
-        self.main = self.wait_window("^Pylons - Level 3$")
+        self.main = self.wait_window("^Pylons - %s 3$" % self.level_word)
         self.stacks = [[3, 2, 1], [], [], []]
 
     def stop(self):
@@ -787,6 +789,55 @@ class Player:
               "the shared file holds %r, %r" % (name, moves))
         check(not os.path.exists(self.player_scores), "scores went to the player's own folder")
 
+    def message_text(self, name):
+        """The words of the message box in front, read from the screen."""
+        box = self.wait_window("^Pylons$")
+        bx, by, bw, bh = self.geometry(box)
+        image = self.shot_when(name, lambda i: len(self.ocr(i.crop((bx, by, bx + bw, by + bh)))) > 8,
+                               timeout=5)
+        return box, self.ocr(image.crop((bx, by, bx + bw, by + bh)))
+
+    def step_dutch_level_3(self):
+        """The game in Dutch (LANGUAGE=nl), played to the end of level 3: its title, its status
+        bar, the place message, the name prompt and the level message all read in Dutch."""
+        image = self.shot("nl-start")
+        texts = [self.panel_text(image, n) for n in (1, 2, 3)]
+        check(texts[0] == "Zetten 0", "panel 1 reads %r" % texts[0])
+        check(texts[1] == "Snelste tijd 0:00:00", "panel 2 reads %r" % texts[1])
+        for source, target in solve(3, 3)[:-1]:
+            self.move(source, target)
+        image = self.shot_when("nl-one-move-left", lambda i: self.moves_shown(i)[1] >= 6)
+        check(self.panel_text(image, 1) == "Zetten = 6", "panel 1 reads %r" % self.panel_text(image, 1))
+        source, target = solve(3, 3)[-1]
+        self.move(source, target)
+        box, text = self.message_text("nl-first-place")
+        check("Je score is goed voor de EERSTE plaats!" in text, "the place message reads %r" % text)
+        self.xdotool("windowfocus", "--sync", box, check_ok=False)
+        self.keys("Return")
+        self.wait_gone("^Pylons$")
+        prompt = self.wait_window("^Topscores$")
+        px_, py_, pw, ph = self.geometry(prompt)
+        image = self.shot_when("nl-name-prompt", lambda i: "naam" in self.ocr(i.crop((px_, py_, px_ + pw, py_ + ph))),
+                               timeout=5)
+        text = self.ocr(image.crop((px_, py_, px_ + pw, py_ + ph)))
+        check("Je naam" in text and "Annuleren" in text, "the name prompt reads %r" % text)
+        self.xdotool("windowfocus", "--sync", prompt, check_ok=False)
+        self.fill_field("Joost")
+        self.keys("Return")
+        self.wait_gone("^Topscores$")
+        box, text = self.message_text("nl-level-message")
+        check("Goed, volgend niveau!" in text, "the level message reads %r" % text)
+        self.xdotool("windowfocus", "--sync", box, check_ok=False)
+        self.keys("Return")
+        self.main = self.wait_window("^Pylons - Niveau 4$")
+        with open(self.scores, "rb") as f:
+            check(f.read()[:25] == b"Joost".ljust(25), "the Dutch game's name is not stored as typed")
+        self.stacks = [[4, 3, 2, 1], [], [], []]
+        image = self.shot("nl-level-4")
+        check(self.panel_text(image, 1) == "Zetten 0", "panel 1 reads %r" % self.panel_text(image, 1))
+        self.menu("b", "a")  # Bestand, Afsluiten
+        self.game.wait(10)
+
     def step_hidpi_start_and_drag(self):
         image = self.shot("scale%d-start" % self.scale)
         x, y, width, height = self.geometry(self.main)
@@ -808,10 +859,12 @@ def main():
     parser.add_argument("--wm", help="a window manager to run, e.g. openbox")
     parser.add_argument("--scale", type=int, default=1, help="QT_SCALE_FACTOR")
     parser.add_argument("--story",
-                        choices=["full", "hidpi", "wayland", "memcheck", "package", "shared"],
+                        choices=["full", "hidpi", "wayland", "memcheck", "package", "shared",
+                                 "dutch"],
                         default="full")
     args = parser.parse_args()
     args.wayland = args.story == "wayland"
+    args.language = "nl" if args.story == "dutch" else None
     args.valgrind = args.story == "memcheck"
 
     if args.story in ("package", "shared") and os.geteuid() != 0:
@@ -836,6 +889,8 @@ def main():
         steps = [player.step_shared_layout, player.step_quit]
     elif args.story == "hidpi":
         steps = [player.step_hidpi_start_and_drag, player.step_quit]
+    elif args.story == "dutch":
+        steps = [player.step_dutch_level_3]
     else:
         steps = [player.step_wayland_start_and_play]
     current = "starting the display and the game"
