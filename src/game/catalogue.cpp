@@ -149,7 +149,8 @@ private:
         } else {
             Skip();
             const std::size_t start = at_;
-            while (at_ < text_.size() && std::isdigit(static_cast<unsigned char>(text_[at_])) != 0) {
+            while (at_ < text_.size() &&
+                   std::isdigit(static_cast<unsigned char>(text_[at_])) != 0) {
                 value = value * 10 + static_cast<unsigned long>(text_[at_] - '0');
                 ++at_;
             }
@@ -177,17 +178,24 @@ std::string_view Trimmed(std::string_view text) {
 }
 
 std::string Key(std::string_view context, std::string_view english) {
-    return context.empty() ? std::string(english)
-                           : std::string(context) + '\x04' + std::string(english);
+    std::string key;
+    if (!context.empty()) {
+        key.reserve(context.size() + 1 + english.size());
+        key.append(context).push_back('\x04');
+    }
+    key.append(english);
+    return key;
 }
 
 // "nl_NL.UTF-8@euro" as "nl_NL", "de-DE" as "de_DE"; nothing for English's "C" and "POSIX".
 std::string Code(std::string_view locale) {
-    locale = locale.substr(0, std::min(locale.find('.'), locale.find('@')));
-    std::string code(Trimmed(locale));
-    std::replace(code.begin(), code.end(), '-', '_');
-    if (code == "C" || code == "POSIX") {
-        return {};
+    locale = Trimmed(locale.substr(0, std::min(locale.find('.'), locale.find('@'))));
+    if (locale == "C" || locale == "POSIX") {
+        return std::string();
+    }
+    std::string code;
+    for (const char c : locale) {
+        code.push_back(c == '-' ? '_' : c);
     }
     return code;
 }
@@ -225,7 +233,8 @@ std::optional<MoCatalogue> MoCatalogue::Read(std::span<const std::uint8_t> bytes
         return std::nullopt;
     }
     // A string of a table: its length and offset, within the file and ended by a 0.
-    const auto text = [&](std::uint32_t table, std::uint32_t index) -> std::optional<std::string_view> {
+    const auto text = [&](std::uint32_t table,
+                          std::uint32_t index) -> std::optional<std::string_view> {
         const auto length = word(static_cast<std::size_t>(table) + 8u * index, swapped);
         const auto offset = word(static_cast<std::size_t>(table) + 8u * index + 4, swapped);
         if (!length || !offset || *offset > bytes.size() || bytes.size() - *offset <= *length ||
@@ -258,9 +267,8 @@ std::optional<MoCatalogue> MoCatalogue::Read(std::span<const std::uint8_t> bytes
             std::string_view forms = lines.substr(at + 13);
             forms = forms.substr(0, forms.find('\n'));
             const std::size_t count_at = forms.find("nplurals=");
-            const std::size_t rule_at = forms.find("plural=", count_at == std::string_view::npos
-                                                                  ? 0
-                                                                  : count_at + 9);
+            const std::size_t rule_at =
+                forms.find("plural=", count_at == std::string_view::npos ? 0 : count_at + 9);
             if (count_at == std::string_view::npos || rule_at == std::string_view::npos) {
                 return std::nullopt;
             }
@@ -268,8 +276,7 @@ std::optional<MoCatalogue> MoCatalogue::Read(std::span<const std::uint8_t> bytes
                 Trimmed(forms.substr(count_at + 9, forms.find(';', count_at) - count_at - 9)), 0);
             std::string_view rule = forms.substr(rule_at + 7);
             rule = Trimmed(rule.substr(0, rule.find(';')));
-            if (!forms_count || *forms_count == 0 || *forms_count > 6 ||
-                !EvaluatePlural(rule, 1)) {
+            if (!forms_count || *forms_count == 0 || *forms_count > 6 || !EvaluatePlural(rule, 1)) {
                 return std::nullopt;
             }
             catalogue.forms_ = *forms_count;
@@ -282,8 +289,9 @@ std::optional<MoCatalogue> MoCatalogue::Read(std::span<const std::uint8_t> bytes
 const MoCatalogue::Entry* MoCatalogue::Lookup(std::string_view context,
                                               std::string_view english) const {
     const std::string key = Key(context, english);
-    const auto found = std::lower_bound(entries_.begin(), entries_.end(), key,
-                                        [](const Entry& e, const std::string& k) { return e.key < k; });
+    const auto found =
+        std::lower_bound(entries_.begin(), entries_.end(), key,
+                         [](const Entry& e, const std::string& k) { return e.key < k; });
     return found != entries_.end() && found->key == key ? &*found : nullptr;
 }
 
@@ -301,9 +309,8 @@ unsigned long MoCatalogue::PluralIndex(unsigned long n) const {
     return index < forms_ ? index : forms_ - 1;
 }
 
-std::optional<std::string_view> MoCatalogue::FindPlural(std::string_view context,
-                                                        std::string_view english,
-                                                        unsigned long n) const {
+std::optional<std::string_view>
+MoCatalogue::FindPlural(std::string_view context, std::string_view english, unsigned long n) const {
     const Entry* entry = Lookup(context, english);
     if (entry == nullptr) {
         return std::nullopt;

@@ -156,7 +156,8 @@ std::string AllDone() {
 
 std::string FolderMissing() {
     // TRANSLATORS: a file dialog given a folder that does not exist; %1 is the folder.
-    return Lines(Msg("%1\nThe folder does not exist.\nPlease verify the correct folder was given."));
+    return Lines(
+        Msg("%1\nThe folder does not exist.\nPlease verify the correct folder was given."));
 }
 
 std::string Caption(int level) {
@@ -237,7 +238,8 @@ std::string PoleDescription(int pole, const std::vector<int>& rings) {
         listed += (listed.empty() ? std::string() : Msg("list", ", ").Str()) + Number(ring);
     }
     // TRANSLATORS: what a screen reader says of a pole; %2 is its rings' numbers, bottom first.
-    return Format(Plural("Pole %1: rings %2", "Pole %1: rings %2").For(rings.size()),
+    return Format(Plural("Pole %1: rings %2", "Pole %1: rings %2")
+                      .For(static_cast<unsigned long>(rings.size())),
                   {Number(pole), listed});
 }
 
@@ -285,8 +287,8 @@ std::string BoardAloud(const Position& position) {
         said += between + Format(Msg("Poles %1 and %2: no rings"), {empty[0], empty[1]});
     } else if (empty.size() == 3) {
         // TRANSLATORS: three poles with no rings on them.
-        said += between +
-                Format(Msg("Poles %1, %2 and %3: no rings"), {empty[0], empty[1], empty[2]});
+        said +=
+            between + Format(Msg("Poles %1, %2 and %3: no rings"), {empty[0], empty[1], empty[2]});
     }
     return said;
 }

@@ -520,6 +520,55 @@ class WinePlayer:
         check(ran.returncode == 0 and "passed: 0 failed" in ran.stdout,
               "the window's own checks failed:\n" + ran.stdout)
 
+    def step_german(self):
+        """The game on a German desktop (wine hands LC_ALL on as the user's UI language): level 3
+        played by keys, its status bar, the place message, the name prompt and the level
+        message read back in German as a screen reader reads them."""
+        with open(self.scores, "wb") as f:
+            f.write(DEFAULT_RECORD * 21)
+        german = dict(self.env, LC_ALL="de_DE.UTF-8", LANG="de_DE.UTF-8")
+        self.game = subprocess.Popen(self.wine(self.exe), cwd=self.folder, env=german,
+                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.processes.append(self.game)
+        self.main = self.wait_window("^Pylons - Level 3$")
+        self.stacks = [[3, 2, 1], [], []]
+        self.shot_when("de-start", self.rings_shown)
+        listing = self.controls("Pylons - Level 3")
+        with open(os.path.join(self.out, "controls-de.txt"), "w") as f:
+            f.write(listing)
+        for words in ("status panel 1: Z\u00fcge 0", "status panel 2: Bestzeit 0:00:00",
+                      "Ring 1 auf Stab 1, kann bewegt werden", "Stab 2"):
+            check(words in listing, "%r is not among the controls:\n%s" % (words, listing))
+        self.xdotool("windowactivate", "--sync", self.main)
+        for source, target in solve(3, 3):
+            self.keys(str(source), str(target))
+        self.wait_window("^Pylons$")
+        said = self.wait_for(lambda: (lambda t: t if "Platz" in t else None)(self.controls("Pylons")),
+                             "the place message cannot be read")
+        self.shot("de-first-place")
+        check("Dein Ergebnis reicht f\u00fcr den ERSTEN Platz!" in said, "the message reads:\n" + said)
+        self.keys("Return")
+        prompt = self.wait_window("^Bestenliste$")
+        said = self.controls("Bestenliste")
+        check("Dein Name" in said and "Abbrechen" in said, "the name prompt reads:\n" + said)
+        self.xdotool("windowactivate", "--sync", prompt)
+        self.xdotool("type", "--delay", "50", "Jürgen")
+        self.shot("de-name")
+        self.keys("Return")
+        self.wait_gone("^Bestenliste$")
+        self.wait_window("^Pylons$")
+        said = self.wait_for(lambda: (lambda t: t if "Level" in t else None)(self.controls("Pylons")),
+                             "the level message cannot be read")
+        check("Gut, n\u00e4chstes Level!" in said, "the level message reads:\n" + said)
+        self.shot("de-next-level")
+        self.keys("Return")
+        self.main = self.wait_window("^Pylons - Level 4$")
+        with open(self.scores, "rb") as f:
+            check(f.read()[:25] == "Jürgen".encode("cp1252").ljust(25), "the name is not stored as typed")
+        self.xdotool("windowactivate", "--sync", self.main)
+        self.keys("alt+F4")
+        self.wait_for(lambda: self.game.poll() is not None, "the German game did not end")
+
     def step_twice_the_dpi(self):
         """The screen at 200 %: the game starts twice as large, every part of it, and its rings
         are drawn sharp at their doubled places."""
@@ -567,7 +616,8 @@ def main():
         player.step_released_over_a_ring_and_escape, player.step_hint_after_a_menu,
         player.step_save_and_load,
         player.step_links_and_windows, player.step_finish_level_3, player.step_play_aids,
-        player.step_levels_5_to_9, player.step_window_from_inside, player.step_twice_the_dpi))
+        player.step_levels_5_to_9, player.step_window_from_inside, player.step_german,
+        player.step_twice_the_dpi))
 
 
 def play_steps(player, start, steps):

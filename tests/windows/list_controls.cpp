@@ -6,6 +6,8 @@
 #include <windows.h>
 
 #include <commctrl.h>
+#include <fcntl.h>
+#include <io.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -167,6 +169,8 @@ BOOL CALLBACK MatchTitle(HWND window, LPARAM search) {
 } // namespace
 
 int wmain(int argc, wchar_t** argv) {
+    // What it lists is UTF-8, whatever the system's code page: names in any language read back.
+    _setmode(_fileno(stdout), _O_U8TEXT);
     if (argc != 2) {
         std::fputws(L"usage: list_controls.exe TITLE\n", stderr);
         return 2;
