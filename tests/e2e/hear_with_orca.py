@@ -46,7 +46,9 @@ class Listener:
     def start_orca(self):
         home = os.path.join(self.player.work, "orca-home")
         os.makedirs(home, exist_ok=True)
+        # Orca speaks its own words in English, whatever language the game speaks.
         env = dict(self.player.env, HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"),
+                   LANGUAGE="",
                    XDG_DATA_HOME=os.path.join(home, ".local", "share"),
                    DBUS_SESSION_BUS_ADDRESS=os.environ["DBUS_SESSION_BUS_ADDRESS"])
         self.orca = subprocess.Popen(["/usr/bin/python3", "-c", LINE_BUFFERED_ORCA,
@@ -90,13 +92,48 @@ class Listener:
                 self.orca.kill()
 
 
+def hear_in_french(player, reader, listener):
+    """The game in French (LANGUAGE=fr): Orca says its board at the start and a move made by
+    keys, in French."""
+    step = "starting the display, the bus and Orca"
+    try:
+        player.start_display()
+        reader.start_bus()
+        listener.start_orca()
+        step = "the start of level 3"
+        player.level_word = "Niveau"
+        player.start_game()
+        nb = "\u00a0"
+        listener.wait_said("Niveau 3. Piquet 1" + nb + ": anneaux 3, 2, 1. Piquets 2 et 3" + nb +
+                           ": aucun anneau")
+        step = "a move by keys"
+        player.focus_main()
+        player.keys("1")
+        listener.wait_said("Anneau 1 pris sur le piquet 1")
+        player.keys("3")
+        listener.wait_said("Anneau 1 sur le piquet 3")
+        print("Orca said the French board and move; its log is", listener.log)
+        return 0
+    except (StepFailed, subprocess.CalledProcessError, OSError) as failure:
+        print("FAILED at step '%s': %s" % (step, failure), flush=True)
+        return 1
+    finally:
+        listener.stop()
+        player.stop()
+        if getattr(reader, "bus", None):
+            reader.bus.terminate()
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("--prefix", required=True)
     parser.add_argument("--out", required=True)
+    parser.add_argument("--language", help="the game's language: the board and a move only")
     args = parser.parse_args()
     args.wm, args.scale, args.story, args.wayland, args.valgrind = "openbox", 1, "full", False, False
     player = Player(args)
+    if args.language == "fr":
+        return hear_in_french(player, Reader(player, player.out), Listener(player, player.out))
     reader = Reader(player, player.out)
     listener = Listener(player, player.out)
     step = "starting the display, the bus and Orca"

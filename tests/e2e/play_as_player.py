@@ -109,7 +109,8 @@ class Player:
                          "XDG_RUNTIME_DIR": self.work, "XDG_CONFIG_HOME": self.work,
                          "QT_SCALE_FACTOR": str(self.scale), "LC_ALL": "C.UTF-8",
                          "LANGUAGE": getattr(args, "language", None) or ""})
-        self.level_word = {"nl": "Niveau"}.get(getattr(args, "language", None), "Level")
+        self.level_word = {"nl": "Niveau", "fr": "Niveau"}.get(getattr(args, "language", None),
+                                                               "Level")
         self.xvfb = None
         self.wm = None
         self.game = None
