@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QLibraryInfo>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QTranslator>
 
 #include <cstdio>
@@ -79,5 +80,12 @@ int main(int argc, char* argv[]) {
     new pylons::ExitOnFirstPaint(window.centralWidget());
 #endif
     window.show();
+    // A saved game the desktop opened with the game (a double-click on it), loaded as Open
+    // loads it once the window shows.
+    const QStringList arguments = QApplication::arguments();
+    if (arguments.size() >= 2) {
+        const std::filesystem::path file = ToPath(arguments.at(1));
+        QTimer::singleShot(0, &window, [&window, file] { window.Open(file); });
+    }
     return QApplication::exec();
 }

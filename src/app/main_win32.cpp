@@ -61,6 +61,11 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
     pylons::Win32MainWindow window(instance, place.file);
     ShowWindow(window.Handle(), show);
     UpdateWindow(window.Handle());
+    // A saved game the desktop opened with the game (a double-click on it), loaded as Open
+    // loads it once the window shows.
+    if (__argc >= 2) {
+        window.Open(__wargv[1]);
+    }
     MSG message;
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {
         if (!TranslateAcceleratorW(window.Handle(), window.Accelerators(), &message)) {

@@ -238,6 +238,12 @@ void frmMain::mnuHiScore_Click() {
     Handle([&] { Ask(HiScoreWindow{HiScores}, [](const Answer&) {}); });
 }
 
+void frmMain::mnuHowToPlay_Click() {
+    Handle([&] {
+        Ask(MessageQuestion{texts::HowToPlay(), MsgStyle::Information}, [](const Answer&) {});
+    });
+}
+
 void frmMain::mnuAbout_Click() {
     Handle([&] { Ask(AboutWindow{}, [](const Answer&) {}); });
 }

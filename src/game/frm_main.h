@@ -86,6 +86,10 @@ public:
     void mnuQuit_Click();
     void mnuWeb_Click();
     void mnuAbout_Click();
+    // Help, How to play: the rules and the keys.
+    void mnuHowToPlay_Click();
+    // A saved game named at start (on the command line), loaded as Open loads it.
+    void LoadFile(const std::filesystem::path& file);
 
     void Save();
     void Load();

@@ -70,6 +70,10 @@ void frmMain::Load() {
     });
 }
 
+void frmMain::LoadFile(const std::filesystem::path& file) {
+    Handle([&] { LoadFrom(file); });
+}
+
 void frmMain::LoadFrom(const std::optional<std::filesystem::path>& chosen) {
     if (!chosen) {
         return;

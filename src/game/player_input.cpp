@@ -218,6 +218,9 @@ void PlayerInput::Run(Command command) {
     case Command::Solve:
         StartSolving();
         break;
+    case Command::HowToPlay:
+        game_.mnuHowToPlay_Click();
+        break;
     case Command::Web:
         game_.mnuWeb_Click();
         break;

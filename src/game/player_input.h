@@ -73,6 +73,8 @@ public:
 
     // A menu item, or its shortcut.
     void Run(texts::Command command);
+    // A saved game the desktop opened with the game (named on its command line).
+    void Open(const std::filesystem::path& file) { game_.LoadFile(file); }
     // Whether a menu item can be chosen now.
     bool Enabled(texts::Command command) const;
     // A menu opened: Solve stops where it is.

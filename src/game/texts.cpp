@@ -25,7 +25,8 @@ constexpr MenuItem kGameItems[] = {
     {"mnuSolve", Msg("menu", "S&olve"), Command::Solve, ""},
 };
 constexpr MenuItem kHelpItems[] = {
-    {"mnuWeb", Msg("menu", "&Web site"), Command::Web, ""},
+    {"mnuHowToPlay", Msg("menu", "How to &play"), Command::HowToPlay, "F1"},
+    {"mnuWeb", Msg("menu", "&Web site"), Command::Web, "", true},
     {"mnuAbout", Msg("menu", "&About"), Command::About, "", true},
 };
 constexpr Menu kMenus[] = {
@@ -152,6 +153,18 @@ std::string Lines(std::string_view text) {
 std::string AllDone() {
     // TRANSLATORS: a message box after the last level; Yes ends the game. Two lines.
     return Lines(Msg("Very good you have made it!\nQuit?"));
+}
+
+std::string HowToPlay() {
+    // TRANSLATORS: the Help menu's How to play, in a message box: the rules, the mouse and the
+    // keys. The key names (Escape, H, Ctrl+Z, Ctrl+Shift+Z) are the keyboard's.
+    return Lines(Msg("Move the whole tower from pole 1 to the last pole, one ring at a time. A "
+                     "ring may only rest on an empty pole or on a wider ring.\n\n"
+                     "With the mouse: drag the top ring of a pole and let it go over another "
+                     "pole.\n\n"
+                     "With the keys: press the number of a pole (1 to 4) to lift its top ring, "
+                     "then the number of the pole to put it on; Escape puts it back.\n\n"
+                     "H gives a hint, Ctrl+Z takes a move back and Ctrl+Shift+Z makes it again."));
 }
 
 std::string FolderMissing() {

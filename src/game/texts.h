@@ -29,7 +29,8 @@ namespace pylons::texts {
 class Msg {
 public:
     constexpr explicit Msg(const char* english) : english_(english) {}
-    constexpr Msg(const char* context, const char* english) : context_(context), english_(english) {}
+    constexpr Msg(const char* context, const char* english)
+        : context_(context), english_(english) {}
     std::string_view View() const;
     operator std::string_view() const { return View(); }
     std::string Str() const { return std::string(View()); }
@@ -106,8 +107,21 @@ inline constexpr std::string_view kFileExtension = "WIM";
 
 // The main window's menus, in order. The access key follows '&' (one to a menu, none the same
 // within a menu); a shortcut is written as the desktop's key names ("Ctrl+Z"), empty for none.
-enum class Command { Save, Load, HiScore, Quit, Undo, Redo, Restart, Hint, Solve, Web, About };
-inline constexpr int kCommands = 11;
+enum class Command {
+    Save,
+    Load,
+    HiScore,
+    Quit,
+    Undo,
+    Redo,
+    Restart,
+    Hint,
+    Solve,
+    HowToPlay,
+    Web,
+    About
+};
+inline constexpr int kCommands = 12;
 struct MenuItem {
     std::string_view name; // the control's name, mnuSave to mnuAbout
     Msg caption;
@@ -121,6 +135,9 @@ struct Menu {
     std::span<const MenuItem> items;
 };
 std::span<const Menu> Menus();
+
+// How to play: the rules, the mouse and the keys, several lines ("\r\n" between them).
+std::string HowToPlay();
 
 // The high-score window and the About window.
 inline constexpr Msg kHiScoreCaption = Msg("Hiscore");
@@ -153,7 +170,7 @@ std::string Lifted(int ring, int pole);
 std::string PutBack(int ring, int pole);
 
 // What a screen reader says of the board.
-std::string PoleName(int pole); // the pole's button: "Pole 2"
+std::string PoleName(int pole);                                       // the pole's button: "Pole 2"
 std::string PoleDescription(int pole, const std::vector<int>& rings); // "Pole 2: rings 5, 3"
 std::string RingDescription(int ring, int pole, bool free); // "Ring 1 on pole 3, can be moved"
 std::string LiftedOutline(int ring);                        // "Ring 1 lifted"

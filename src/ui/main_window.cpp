@@ -178,6 +178,11 @@ void MainWindow::DescribeForScreenReaders() {
     }
 }
 
+void MainWindow::Open(const std::filesystem::path& file) {
+    input_.Open(file);
+    Refresh();
+}
+
 void MainWindow::Run(texts::Command command) {
     input_.Run(command);
     Refresh();

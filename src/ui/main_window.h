@@ -37,6 +37,8 @@ public:
     bool HoldingByKeyboard() const { return Dragging() && input_.Lifted()->byKeyboard; }
     bool Solving() const { return input_.Solving(); }
 
+    // A saved game the player opened the game with.
+    void Open(const std::filesystem::path& file);
     // Draws every control as the game says.
     void Refresh();
 

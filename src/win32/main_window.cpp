@@ -63,6 +63,11 @@ Win32MainWindow::Win32MainWindow(HINSTANCE instance, const std::filesystem::path
     Refresh();
 }
 
+void Win32MainWindow::Open(const std::filesystem::path& file) {
+    input_.Open(file);
+    Refresh();
+}
+
 double Win32MainWindow::Twips(int pixels) const {
     // The middle of the pixel: the game's edges fall between pixels.
     return PixelsToTwips(pixels + 0.5, dpi_);

@@ -26,6 +26,8 @@ public:
 
     HWND Handle() const { return window_; }
     HACCEL Accelerators() const { return accelerators_; }
+    // A saved game the player opened the game with.
+    void Open(const std::filesystem::path& file);
     // What the game says of the window now, for the checks that drive it from inside.
     const PlayerInput& Input() const { return input_; }
 

@@ -2,6 +2,7 @@
 
 #include "win32/wide_text.h"
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -23,6 +24,8 @@ ACCEL Accelerator(std::string_view keys, WORD command) {
             accel.fVirt |= FALT;
         } else if (part.size() == 1) {
             accel.key = static_cast<WORD>(part[0]);
+        } else if (part.size() >= 2 && part[0] == 'F') {
+            accel.key = static_cast<WORD>(VK_F1 + std::stoi(std::string(part.substr(1))) - 1);
         }
         start = plus == std::string_view::npos ? keys.size() : plus + 1;
     }

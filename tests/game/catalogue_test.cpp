@@ -72,35 +72,39 @@ TEST_P(Plurals, FollowTheLanguagesRule) {
 
 INSTANTIATE_TEST_SUITE_P(
     Languages, Plurals,
-    ::testing::Values(
-        PluralCase{"english", "en",
-                   {{0, "Hint: ring 1 to pole 3, 0 moves to go"},
-                    {1, "Hint: ring 1 to pole 3, 1 move to go"},
-                    {2, "Hint: ring 1 to pole 3, 2 moves to go"},
-                    {5, "Hint: ring 1 to pole 3, 5 moves to go"},
-                    {21, "Hint: ring 1 to pole 3, 21 moves to go"},
-                    {100, "Hint: ring 1 to pole 3, 100 moves to go"}}},
-        PluralCase{"dutch", "nl",
-                   {{0, "Tip: ring 1 naar paal 3, nog 0 zetten"},
-                    {1, "Tip: ring 1 naar paal 3, nog 1 zet"},
-                    {2, "Tip: ring 1 naar paal 3, nog 2 zetten"},
-                    {5, "Tip: ring 1 naar paal 3, nog 5 zetten"},
-                    {21, "Tip: ring 1 naar paal 3, nog 21 zetten"},
-                    {100, "Tip: ring 1 naar paal 3, nog 100 zetten"}}},
-        PluralCase{"german", "de",
-                   {{0, "Tipp: Ring 1 auf Stab 3, noch 0 Z\xFCge"},
-                    {1, "Tipp: Ring 1 auf Stab 3, noch 1 Zug"},
-                    {2, "Tipp: Ring 1 auf Stab 3, noch 2 Z\xFCge"},
-                    {5, "Tipp: Ring 1 auf Stab 3, noch 5 Z\xFCge"},
-                    {21, "Tipp: Ring 1 auf Stab 3, noch 21 Z\xFCge"},
-                    {100, "Tipp: Ring 1 auf Stab 3, noch 100 Z\xFCge"}}},
-        PluralCase{"french", "fr",
-                   {{0, "Indice\xA0: anneau 1 sur le piquet 3, encore 0 coup"},
-                    {1, "Indice\xA0: anneau 1 sur le piquet 3, encore 1 coup"},
-                    {2, "Indice\xA0: anneau 1 sur le piquet 3, encore 2 coups"},
-                    {5, "Indice\xA0: anneau 1 sur le piquet 3, encore 5 coups"},
-                    {21, "Indice\xA0: anneau 1 sur le piquet 3, encore 21 coups"},
-                    {100, "Indice\xA0: anneau 1 sur le piquet 3, encore 100 coups"}}}),
+    ::testing::Values(PluralCase{"english",
+                                 "en",
+                                 {{0, "Hint: ring 1 to pole 3, 0 moves to go"},
+                                  {1, "Hint: ring 1 to pole 3, 1 move to go"},
+                                  {2, "Hint: ring 1 to pole 3, 2 moves to go"},
+                                  {5, "Hint: ring 1 to pole 3, 5 moves to go"},
+                                  {21, "Hint: ring 1 to pole 3, 21 moves to go"},
+                                  {100, "Hint: ring 1 to pole 3, 100 moves to go"}}},
+                      PluralCase{"dutch",
+                                 "nl",
+                                 {{0, "Tip: ring 1 naar paal 3, nog 0 zetten"},
+                                  {1, "Tip: ring 1 naar paal 3, nog 1 zet"},
+                                  {2, "Tip: ring 1 naar paal 3, nog 2 zetten"},
+                                  {5, "Tip: ring 1 naar paal 3, nog 5 zetten"},
+                                  {21, "Tip: ring 1 naar paal 3, nog 21 zetten"},
+                                  {100, "Tip: ring 1 naar paal 3, nog 100 zetten"}}},
+                      PluralCase{"german",
+                                 "de",
+                                 {{0, "Tipp: Ring 1 auf Stab 3, noch 0 Z\xFCge"},
+                                  {1, "Tipp: Ring 1 auf Stab 3, noch 1 Zug"},
+                                  {2, "Tipp: Ring 1 auf Stab 3, noch 2 Z\xFCge"},
+                                  {5, "Tipp: Ring 1 auf Stab 3, noch 5 Z\xFCge"},
+                                  {21, "Tipp: Ring 1 auf Stab 3, noch 21 Z\xFCge"},
+                                  {100, "Tipp: Ring 1 auf Stab 3, noch 100 Z\xFCge"}}},
+                      PluralCase{
+                          "french",
+                          "fr",
+                          {{0, "Indice\xA0: anneau 1 sur le piquet 3, encore 0 coup"},
+                           {1, "Indice\xA0: anneau 1 sur le piquet 3, encore 1 coup"},
+                           {2, "Indice\xA0: anneau 1 sur le piquet 3, encore 2 coups"},
+                           {5, "Indice\xA0: anneau 1 sur le piquet 3, encore 5 coups"},
+                           {21, "Indice\xA0: anneau 1 sur le piquet 3, encore 21 coups"},
+                           {100, "Indice\xA0: anneau 1 sur le piquet 3, encore 100 coups"}}}),
     testing::ByWhat());
 
 // The rules of languages with more forms than two, as their catalogues write them.
@@ -108,10 +112,10 @@ TEST(PluralRules, AreReadAsC) {
     const std::string polish = "(n==1 ? 0 : n%10>=2 && n%10<=4 && (n%100<10 || n%100>=20) ? 1 : 2)";
     const std::string irish = "n==1 ? 0 : n==2 ? 1 : n<7 ? 2 : n<11 ? 3 : 4";
     const std::vector<std::tuple<std::string, unsigned long, unsigned long>> rows = {
-        {"n != 1", 0, 1},   {"n != 1", 1, 0},   {"(n > 1)", 0, 0}, {"(n > 1)", 2, 1},
-        {polish, 1, 0},     {polish, 3, 1},     {polish, 5, 2},    {polish, 22, 1},
-        {polish, 112, 2},   {irish, 2, 1},      {irish, 6, 2},     {irish, 10, 3},
-        {irish, 100, 4},    {"0", 7, 0},        {"!(n == 1)", 1, 0}, {"n % 10 - 1 * 2", 15, 3},
+        {"n != 1", 0, 1}, {"n != 1", 1, 0}, {"(n > 1)", 0, 0},   {"(n > 1)", 2, 1},
+        {polish, 1, 0},   {polish, 3, 1},   {polish, 5, 2},      {polish, 22, 1},
+        {polish, 112, 2}, {irish, 2, 1},    {irish, 6, 2},       {irish, 10, 3},
+        {irish, 100, 4},  {"0", 7, 0},      {"!(n == 1)", 1, 0}, {"n % 10 - 1 * 2", 15, 3},
     };
     for (const auto& [rule, n, form] : rows) {
         EXPECT_EQ(EvaluatePlural(rule, n), form) << rule << " for " << n;
@@ -131,7 +135,8 @@ TEST(Placeholders, MayBeReorderedByATranslation) {
     ASSERT_TRUE(catalogue);
     texts::UseCatalogue(&*catalogue);
     EXPECT_EQ(texts::Moved(7, 2), "Auf Stab 2 liegt nun Ring 7");
-    EXPECT_EQ(std::string_view(texts::Menus()[0].caption), "&Bestand") << "looked up in its context";
+    EXPECT_EQ(std::string_view(texts::Menus()[0].caption), "&Bestand")
+        << "looked up in its context";
     EXPECT_EQ(texts::Lifted(1, 2), "Ring 1 lifted from pole 2") << "a text it lacks stays English";
     texts::UseCatalogue(nullptr);
     EXPECT_EQ(texts::Moved(7, 2), "Ring 7 to pole 2");
@@ -169,7 +174,8 @@ TEST(DamagedCatalogues, AreNoCatalogueAndTheGameStaysEnglish) {
                               {"Ring %1 lifted", "Ring %1 opgepakt"}});
     ASSERT_TRUE(MoCatalogue::Read(good));
     for (std::size_t cut = 0; cut < good.size(); ++cut) {
-        const auto shorter = std::vector<std::uint8_t>(good.begin(), good.begin() + static_cast<long>(cut));
+        const auto shorter =
+            std::vector<std::uint8_t>(good.begin(), good.begin() + static_cast<long>(cut));
         EXPECT_FALSE(MoCatalogue::Read(shorter)) << "cut at " << cut;
     }
     for (std::size_t at = 0; at < 28 + 2 * 16; ++at) {
@@ -180,13 +186,14 @@ TEST(DamagedCatalogues, AreNoCatalogueAndTheGameStaysEnglish) {
             (void)catalogue->FindPlural("", "Ring %1 lifted", 2);
         }
     }
-    for (const std::string& header :
-         {std::string("Plural-Forms: nplurals=2; plural=(n !=;\n"), std::string("Plural-Forms: nplurals=0; plural=0;\n"),
-          std::string("Plural-Forms: plural=n;\n")}) {
+    for (const std::string& header : {std::string("Plural-Forms: nplurals=2; plural=(n !=;\n"),
+                                      std::string("Plural-Forms: nplurals=0; plural=0;\n"),
+                                      std::string("Plural-Forms: plural=n;\n")}) {
         EXPECT_FALSE(MoCatalogue::Read(MoFile({{"", header}}))) << header;
     }
-    const auto fewForms = MoCatalogue::Read(MoFile({{"", "Plural-Forms: nplurals=3; plural=n%3;\n"},
-                                                    {std::string("%1 move\0%1 moves", 16), "%1 zet"}}));
+    const auto fewForms =
+        MoCatalogue::Read(MoFile({{"", "Plural-Forms: nplurals=3; plural=n%3;\n"},
+                                  {std::string("%1 move\0%1 moves", 16), "%1 zet"}}));
     ASSERT_TRUE(fewForms);
     EXPECT_EQ(fewForms->FindPlural("", "%1 move", 2), std::nullopt) << "a form the file lacks";
     EXPECT_EQ(fewForms->FindPlural("", "%1 move", 3), "%1 zet");
@@ -262,10 +269,10 @@ TEST(English, IsTheGamesOwnWords) {
             menus.emplace_back(item.caption);
         }
     }
-    EXPECT_EQ(menus, (std::vector<std::string>{"&File", "&Save", "&Open", "&Hiscore", "&Quit",
-                                               "&Game", "&Undo", "&Redo", "Re&start level",
-                                               "H&int", "S&olve", "&Help", "&Web site",
-                                               "&About"}));
+    EXPECT_EQ(menus,
+              (std::vector<std::string>{"&File", "&Save", "&Open", "&Hiscore", "&Quit", "&Game",
+                                        "&Undo", "&Redo", "Re&start level", "H&int", "S&olve",
+                                        "&Help", "How to &play", "&Web site", "&About"}));
 }
 
 // Every menu, in every language, names each item with an access key that no other item of
@@ -281,14 +288,15 @@ TEST(AccessKeys, AreThereAndUniqueInEveryMenuOfEveryLanguage) {
                         caption[at + 1] != ' ')
                 << language << ": " << caption;
             EXPECT_EQ(caption.find('&', at + 1), std::string_view::npos) << caption;
-            return at + 1 < caption.size()
-                       ? static_cast<char>(std::tolower(static_cast<unsigned char>(caption[at + 1])))
-                       : '\0';
+            return at + 1 < caption.size() ? static_cast<char>(std::tolower(
+                                                 static_cast<unsigned char>(caption[at + 1])))
+                                           : '\0';
         };
         std::set<char> bar;
         std::vector<std::string> seen;
         for (const texts::Menu& menu : texts::Menus()) {
-            EXPECT_TRUE(bar.insert(key(menu.caption)).second) << language << ": " << menu.caption.View();
+            EXPECT_TRUE(bar.insert(key(menu.caption)).second)
+                << language << ": " << menu.caption.View();
             std::set<char> items;
             for (const texts::MenuItem& item : menu.items) {
                 EXPECT_TRUE(items.insert(key(item.caption)).second)
@@ -296,9 +304,10 @@ TEST(AccessKeys, AreThereAndUniqueInEveryMenuOfEveryLanguage) {
                 seen.emplace_back(item.name);
             }
         }
-        EXPECT_EQ(seen, (std::vector<std::string>{"mnuSave", "mnuLoad", "mnuHiScore", "mnuQuit",
-                                                  "mnuUndo", "mnuRedo", "mnuRestart", "mnuHint",
-                                                  "mnuSolve", "mnuWeb", "mnuAbout"}));
+        EXPECT_EQ(seen,
+                  (std::vector<std::string>{"mnuSave", "mnuLoad", "mnuHiScore", "mnuQuit",
+                                            "mnuUndo", "mnuRedo", "mnuRestart", "mnuHint",
+                                            "mnuSolve", "mnuHowToPlay", "mnuWeb", "mnuAbout"}));
     }
 }
 

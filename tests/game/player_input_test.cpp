@@ -313,9 +313,10 @@ TEST_P(EnabledCommands, FollowWhatCanBeDone) {
     }
 }
 
-const std::vector<Command> kAll = {Command::Save,  Command::Load, Command::HiScore, Command::Quit,
-                                   Command::Undo,  Command::Redo, Command::Restart, Command::Hint,
-                                   Command::Solve, Command::Web,  Command::About};
+const std::vector<Command> kAll = {Command::Save,      Command::Load, Command::HiScore,
+                                   Command::Quit,      Command::Undo, Command::Redo,
+                                   Command::Restart,   Command::Hint, Command::Solve,
+                                   Command::HowToPlay, Command::Web,  Command::About};
 
 INSTANTIATE_TEST_SUITE_P(
     Situations, EnabledCommands,
@@ -533,6 +534,33 @@ TEST_F(Input, ALevelPlaysToItsEndAndOnWithNoAnswerGivenAtOnce) {
     EXPECT_EQ(testing::ReadBytes(f.HiScoreFile()), testing::ReadBytes(modal.HiScoreFile()));
     EXPECT_EQ(f.game.Level(), 4);
     EXPECT_TRUE(input.Key(GameKey::Pole1)) << "and play goes on";
+}
+
+TEST_F(Input, HowToPlayTellsTheRulesAndTheKeys) {
+    input.Run(Command::HowToPlay);
+    ASSERT_EQ(f.desktop.calls.size(), 1u);
+    EXPECT_EQ(f.desktop.calls[0].rfind("MsgBox information: Move the whole tower from pole 1", 0),
+              0u);
+    EXPECT_NE(f.desktop.calls[0].find("\r\n\r\nWith the keys: press the number of a pole"),
+              std::string::npos);
+    EXPECT_EQ(f.game.Moves(), 0);
+}
+
+// A saved game named at start (the desktop opened the game with it) loads as Open would load
+// it; a foreign one gets Open's message, and the game stays at its level 3.
+TEST_F(Input, ASavedGameNamedAtStartLoadsAsOpenLoadsIt) {
+    const auto saved = testing::RecordOf(6, {{{6, 5}, {1}, {4, 3, 2}, {}}}, 9, 30).Encode();
+    testing::WriteBytes(f.dir.path() / "game1.wim", {saved.begin(), saved.end()});
+    testing::WriteBytes(f.dir.path() / "foreign.wim", {'P', 'K', 3, 4});
+    input.Open(f.dir.path() / "foreign.wim");
+    EXPECT_EQ(f.desktop.calls, (Calls{"MsgBox critical: Not A valid savegame"}));
+    EXPECT_EQ(f.game.Level(), 3);
+    input.Open(f.dir.path() / "game1.wim");
+    EXPECT_EQ(f.game.Level(), 6);
+    EXPECT_EQ(LayoutOf(f.game), (Layout{{{6, 5}, {1}, {4, 3, 2}, {}}}));
+    EXPECT_EQ(f.game.stbStatusBar.Panels(1).Text, "Moves 9");
+    EXPECT_EQ(f.game.cdbFilePic.FileName, f.dir.path() / "game1.wim")
+        << "offered by the next dialog";
 }
 
 TEST_F(Input, AnAnswerNobodyWaitsForChangesNothing) {

@@ -165,7 +165,8 @@ private slots:
         QVERIFY(std::filesystem::exists(Folder() / "HiScore.Dat"));
     }
 
-    // File and Help as they always were: no shortcuts, always enabled. The Game menu between
+    // File and Help as they always were, no shortcuts and always enabled, but for How to play
+    // with its F1. The Game menu between
     // them has its shortcuts, and disables what cannot act at a level's start.
     void menusCarryTheirCaptionsAndShortcuts() {
         Open();
@@ -174,7 +175,8 @@ private slots:
             captions << menu->text();
             for (QAction* item : menu->menu()->actions()) {
                 captions << (item->isSeparator() ? QStringLiteral("-") : item->text());
-                if (menu->text() != QStringLiteral("&Game")) {
+                if (menu->text() != QStringLiteral("&Game") &&
+                    item->objectName() != "mnuHowToPlay") {
                     QVERIFY(item->shortcut().isEmpty());
                     QVERIFY(item->isEnabled());
                 } else if (!item->isSeparator()) {
@@ -184,11 +186,27 @@ private slots:
                 }
             }
         }
-        QCOMPARE(captions,
-                 QStringList({"&File", "&Save", "&Open", "-", "&Hiscore", "-", "&Quit", "&Game",
-                              "&Undo [Ctrl+Z] disabled", "&Redo [Ctrl+Shift+Z] disabled", "-",
-                              "Re&start level []", "-", "H&int [H]", "S&olve []", "&Help",
-                              "&Web site", "-", "&About"}));
+        QCOMPARE(captions, QStringList({"&File",
+                                        "&Save",
+                                        "&Open",
+                                        "-",
+                                        "&Hiscore",
+                                        "-",
+                                        "&Quit",
+                                        "&Game",
+                                        "&Undo [Ctrl+Z] disabled",
+                                        "&Redo [Ctrl+Shift+Z] disabled",
+                                        "-",
+                                        "Re&start level []",
+                                        "-",
+                                        "H&int [H]",
+                                        "S&olve []",
+                                        "&Help",
+                                        "How to &play [F1]",
+                                        "-",
+                                        "&Web site",
+                                        "-",
+                                        "&About"}));
     }
 
     void aDragFromPoleOneToPoleThreeMovesTheRingAndCounts() {
