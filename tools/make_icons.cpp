@@ -90,12 +90,16 @@ int main(int argc, char* argv[]) {
     for (const int size : {48, 64, 128, 192, 256, 512}) {
         ok &= IconImage(size, IconColours::Full).save(folder + QStringLiteral("/%1.png").arg(size));
     }
-    ok &= Write(folder + "/pylons.ico",
-                Ico({{32, 2, 1, PalettedPng(IconImage(32, IconColours::Two))},
-                     {32, 16, 4, PalettedPng(IconImage(32, IconColours::Sixteen))},
-                     {16, 16, 4, PalettedPng(IconImage(16, IconColours::Sixteen))},
-                     {48, 0, 32, Png(IconImage(48, IconColours::Full))},
-                     {0, 0, 32, Png(IconImage(256, IconColours::Full))}}));
+    // The three classic images, and full colour at every size the shell asks for at 96 DPI
+    // and above (so that a small icon is never one of the 16-colour ones).
+    std::vector<IcoImage> images = {{32, 2, 1, PalettedPng(IconImage(32, IconColours::Two))},
+                                    {32, 16, 4, PalettedPng(IconImage(32, IconColours::Sixteen))},
+                                    {16, 16, 4, PalettedPng(IconImage(16, IconColours::Sixteen))}};
+    for (const int size : {16, 20, 24, 32, 40, 48, 64}) {
+        images.push_back({size, 0, 32, Png(IconImage(size, IconColours::Full))});
+    }
+    images.push_back({0, 0, 32, Png(IconImage(256, IconColours::Full))});
+    ok &= Write(folder + "/pylons.ico", Ico(images));
     if (!ok) {
         std::fputs("pylons_make_icons: could not write the icons\n", stderr);
         return 1;

@@ -16,6 +16,9 @@ SetCompressor /SOLID lzma
 !include "FileFunc.nsh"
 
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Pylons"
+; Saved games open with the game: its own file type, for the .WIM files.
+!define PROGID "Pylons.SavedGame"
+!define CLASSES "Software\Classes"
 !define PUBLISHER "Wim Kolckenberger"
 
 Name "Pylons"
@@ -38,6 +41,9 @@ VIAddVersionKey "LegalCopyright" "MIT license"
 !define MUI_ABORTWARNING
 !define MUI_FINISHPAGE_RUN "$INSTDIR\Pylons.exe"
 !define MUI_FINISHPAGE_RUN_TEXT "$(StartPylons)"
+; Started as the player, not with the installer's rights: through the shell, which runs it as
+; the desktop's own user.
+!define MUI_FINISHPAGE_RUN_FUNCTION StartAsPlayer
 
 !insertmacro MUI_PAGE_WELCOME
 !insertmacro MUI_PAGE_LICENSE "${LICENSE}"
@@ -55,6 +61,14 @@ LangString StartPylons ${LANG_ENGLISH} "Start Pylons"
 LangString StartPylons ${LANG_DUTCH} "Pylons starten"
 LangString StartPylons ${LANG_GERMAN} "Pylons starten"
 LangString StartPylons ${LANG_FRENCH} "Lancer Pylons"
+LangString SavedGame ${LANG_ENGLISH} "Pylons saved game"
+LangString SavedGame ${LANG_DUTCH} "Opgeslagen Pylons-spel"
+LangString SavedGame ${LANG_GERMAN} "Gespeichertes Pylons-Spiel"
+LangString SavedGame ${LANG_FRENCH} "Partie enregistrée de Pylons"
+
+Function StartAsPlayer
+  Exec '"$WINDIR\explorer.exe" "$INSTDIR\Pylons.exe"'
+FunctionEnd
 
 Function .onInit
   SetShellVarContext all
@@ -84,6 +98,20 @@ Section "Pylons"
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoRepair" 1
   ${GetSize} "$INSTDIR" "/S=0K" $0 $1 $2
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" "EstimatedSize" "$0"
+
+  ; The saved games' type, with the game's icon, opened by the game; .WIM made its own where no
+  ; other program has it, and offered among the programs to open it with in any case.
+  WriteRegStr HKLM "${CLASSES}\${PROGID}" "" "$(SavedGame)"
+  WriteRegStr HKLM "${CLASSES}\${PROGID}\DefaultIcon" "" "$INSTDIR\Pylons.exe,0"
+  WriteRegStr HKLM "${CLASSES}\${PROGID}\shell\open\command" "" '"$INSTDIR\Pylons.exe" "%1"'
+  WriteRegStr HKLM "${CLASSES}\.WIM\OpenWithProgids" "${PROGID}" ""
+  ReadRegStr $0 HKLM "${CLASSES}\.WIM" ""
+  StrCmp $0 "" own_wim
+  StrCmp $0 "${PROGID}" own_wim keep_wim
+  own_wim:
+    WriteRegStr HKLM "${CLASSES}\.WIM" "" "${PROGID}"
+  keep_wim:
+  System::Call 'shell32::SHChangeNotify(i 0x08000000, i 0, p 0, p 0)'
 SectionEnd
 
 Section "Uninstall"
@@ -94,4 +122,14 @@ Section "Uninstall"
   RMDir "$INSTDIR"
   Delete "$SMPROGRAMS\Pylons.lnk"
   DeleteRegKey HKLM "${UNINSTALL_KEY}"
+  ; The saved games' type, exactly as the installer made it.
+  DeleteRegKey HKLM "${CLASSES}\${PROGID}"
+  DeleteRegValue HKLM "${CLASSES}\.WIM\OpenWithProgids" "${PROGID}"
+  DeleteRegKey /ifempty HKLM "${CLASSES}\.WIM\OpenWithProgids"
+  ReadRegStr $0 HKLM "${CLASSES}\.WIM" ""
+  StrCmp $0 "${PROGID}" 0 other_wim
+    DeleteRegValue HKLM "${CLASSES}\.WIM" ""
+  other_wim:
+  DeleteRegKey /ifempty HKLM "${CLASSES}\.WIM"
+  System::Call 'shell32::SHChangeNotify(i 0x08000000, i 0, p 0, p 0)'
 SectionEnd

@@ -30,6 +30,20 @@ std::filesystem::path PlayerFolder() {
     return folder.empty() ? std::filesystem::path() : std::filesystem::path(folder) / L"Pylons";
 }
 
+// Whether this is the game its installer put in place: it stands in the folder the installer
+// wrote down for the list of installed apps.
+bool Installed(const std::filesystem::path& programFolder) {
+    wchar_t folder[32768] = {};
+    DWORD size = sizeof folder;
+    if (RegGetValueW(HKEY_LOCAL_MACHINE, L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Pylons",
+                     L"InstallLocation", RRF_RT_REG_SZ | RRF_SUBKEY_WOW6464KEY, nullptr, folder,
+                     &size) != ERROR_SUCCESS) {
+        return false;
+    }
+    std::error_code ec;
+    return std::filesystem::equivalent(std::filesystem::path(folder), programFolder, ec);
+}
+
 // The player's preferred languages for the user interface, most wanted first ("de-DE,en-US").
 std::string PreferredLanguages() {
     ULONG count = 0;
@@ -51,12 +65,14 @@ std::string PreferredLanguages() {
 } // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
-    INITCOMMONCONTROLSEX controls{sizeof controls,
-                                  ICC_BAR_CLASSES | ICC_LISTVIEW_CLASSES | ICC_STANDARD_CLASSES};
+    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_BAR_CLASSES | ICC_LISTVIEW_CLASSES |
+                                                       ICC_STANDARD_CLASSES | ICC_LINK_CLASS};
     InitCommonControlsEx(&controls);
     pylons::texts::UseLanguage(pylons::LanguagesFromList(PreferredLanguages(), ','));
     // The high scores live beside the program where they can, otherwise with the player's data.
-    const pylons::ScorePlace place = pylons::ChooseScorePlace(ProgramFolder(), PlayerFolder());
+    const std::filesystem::path programFolder = ProgramFolder();
+    const pylons::ScorePlace place =
+        pylons::ChooseScorePlace(programFolder, PlayerFolder(), Installed(programFolder));
     pylons::PrepareScoreFile(place);
     pylons::Win32MainWindow window(instance, place.file);
     ShowWindow(window.Handle(), show);

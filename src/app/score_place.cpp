@@ -52,9 +52,10 @@ void MakeFolder(const fs::path& folder) {
 
 } // namespace
 
-ScorePlace ChooseScorePlace(const fs::path& programDir, const fs::path& playerFolder) {
+ScorePlace ChooseScorePlace(const fs::path& programDir, const fs::path& playerFolder,
+                            bool installed) {
     const fs::path beside = HiScorePath(programDir);
-    if (playerFolder.empty() || CanTakeScores(beside)) {
+    if (playerFolder.empty() || (!installed && CanTakeScores(beside))) {
         return {beside, {}};
     }
     return {HiScorePath(playerFolder), beside};

@@ -12,9 +12,11 @@ struct ScorePlace {
 
 // Beside the program whenever that works: HiScore.Dat there can be written, or the folder can
 // take it. Otherwise in the player's own data folder, starting from the records beside the
-// program, if there are any.
+// program, if there are any. A game its installer put in place keeps them in the player's folder
+// always, however it was started (by the installer with its rights, say), so that they are
+// never split between two files.
 ScorePlace ChooseScorePlace(const std::filesystem::path& programDir,
-                            const std::filesystem::path& playerFolder);
+                            const std::filesystem::path& playerFolder, bool installed = false);
 
 // The player's data folder for the game on freedesktop systems: $XDG_DATA_HOME/pylons where that
 // is an absolute path, otherwise ~/.local/share/pylons; empty when neither is known.

@@ -3,6 +3,7 @@
 #include "game/layout.h"
 #include "game/look.h"
 #include "game/texts.h"
+#include "win32/system_look.h"
 #include "win32/twips.h"
 #include "win32/wide_text.h"
 #include "win32/window_classes.h"
@@ -77,38 +78,50 @@ void BoardView::Create(HWND window, HINSTANCE instance) {
         CreateWindowExW(0, STATUSCLASSNAMEW, L"",
                         WS_CHILD | WS_VISIBLE | CCS_NOPARENTALIGN | CCS_NORESIZE | CCS_NODIVIDER, 0,
                         0, 0, 0, window, nullptr, instance, nullptr);
-    hintText_ = CreateWindowExW(WS_EX_TRANSPARENT, L"STATIC", L"",
-                                WS_CHILD | SS_CENTER | SS_CENTERIMAGE | WS_BORDER, 0, 0, 0, 0,
-                                window, nullptr, instance, nullptr);
-    hintBrush_ = CreateSolidBrush(Colour(look::kHintBack));
+    hintText_ = CreateWindowExW(WS_EX_TRANSPARENT, L"STATIC", L"", WS_CHILD | SS_OWNERDRAW, 0, 0, 0,
+                                0, window, nullptr, instance, nullptr);
 }
 
 void BoardView::LayOut(HWND window, UINT dpi) {
     const auto px = [dpi](double twips) {
         return TwipsToPixels(twips, dpi);
     };
-    const int client = px(game_.Window.Width);
-    if (client == laidOutWidth_ && dpi == laidOutDpi_ && centrings_ == game_.Window.Centrings) {
+    // The level's width is the window's outside: the frame the system draws at this DPI comes
+    // off it, as the columns of a drag are worked out from the outside width.
+    const int outer = px(game_.Window.Width);
+    if (outer == laidOutWidth_ && dpi == laidOutDpi_ && centrings_ == game_.Window.Centrings) {
         return;
     }
-    laidOutWidth_ = client;
+    if (dpi != laidOutDpi_) {
+        HFONT font = WindowFont(dpi);
+        for (HWND control : {status_, hintText_}) {
+            SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+        }
+        if (font_ != nullptr) {
+            DeleteObject(font_);
+        }
+        font_ = font;
+        hintShown_.clear(); // measured again in the new font
+    }
+    laidOutWidth_ = outer;
     laidOutDpi_ = dpi;
-    RECT outer{0, 0, client, px(layout::kClientHeight)};
-    AdjustWindowRectExForDpi(&outer, kStyle, TRUE, 0, dpi);
-    RECT work{};
-    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    RECT frame{0, 0, 0, px(layout::kClientHeight)};
+    AdjustWindowRectExForDpi(&frame, kStyle, TRUE, 0, dpi);
+    const int client = outer - (frame.right - frame.left);
+    clientTwips_ = PixelsToTwips(client, dpi);
     UINT flags = SWP_NOZORDER | SWP_NOACTIVATE;
     int left = 0;
     int top = 0;
     if (centrings_ != game_.Window.Centrings) {
+        // On the monitor the window stands on, its work area read afresh.
         centrings_ = game_.Window.Centrings;
+        const RECT work = WorkArea(window);
         left = work.left + px(game_.Window.Left);
         top = work.top + px(game_.Window.Top);
     } else {
         flags |= SWP_NOMOVE;
     }
-    SetWindowPos(window, nullptr, left, top, outer.right - outer.left, outer.bottom - outer.top,
-                 flags);
+    SetWindowPos(window, nullptr, left, top, outer, frame.bottom - frame.top, flags);
 
     // An option button is its round mark alone (drawn at its left): no wider than the mark at
     // this DPI, so that its name, which a screen reader reads, is never drawn beside it.
@@ -119,13 +132,59 @@ void BoardView::LayOut(HWND window, UINT dpi) {
                    px(layout::kOptionTop), mark, square, TRUE);
     }
     MoveWindow(status_, 0, px(layout::kStatusBarTop), client, px(layout::kStatusBarHeight), TRUE);
-    const std::array<int, 3> widths = layout::PanelWidths(game_.Window.Width);
-    int edges[3] = {px(widths[0]), px(widths[0] + widths[1]),
-                    px(widths[0] + widths[1] + widths[2])};
+    const std::array<int, 3> widths = layout::PanelWidths(clientTwips_);
+    int edges[3] = {px(widths[0]), px(widths[0] + widths[1]), -1};
     SendMessageW(status_, SB_SETPARTS, 3, reinterpret_cast<LPARAM>(edges));
-    const layout::Box hint = layout::HintBox(game_.Window.Width);
-    MoveWindow(hintText_, px(hint.left), px(hint.top), px(hint.width), px(hint.height), TRUE);
+    hintWidth_ = 0;
+    PlaceHint(window, dpi);
     InvalidateRect(window, nullptr, TRUE);
+}
+
+// The hint's box across the board, as tall as its words need in the window's font (two lines
+// where one will not hold them), always within the window.
+void BoardView::PlaceHint(HWND window, UINT dpi) {
+    const layout::Box box = layout::HintBox(clientTwips_);
+    const int width = TwipsToPixels(box.width, dpi);
+    RECT words{0, 0, width - 8, 0};
+    HDC dc = GetDC(hintText_);
+    HGDIOBJ old = SelectObject(dc, font_ != nullptr ? font_ : GetStockObject(DEFAULT_GUI_FONT));
+    DrawTextW(dc, hintShown_.c_str(), -1, &words, DT_CALCRECT | DT_WORDBREAK | DT_CENTER);
+    SelectObject(dc, old);
+    ReleaseDC(hintText_, dc);
+    RECT client{};
+    GetClientRect(window, &client);
+    const int top = TwipsToPixels(box.top, dpi);
+    const int height = std::min(std::max(TwipsToPixels(box.height, dpi), int(words.bottom) + 6),
+                                static_cast<int>(client.bottom) - top);
+    MoveWindow(hintText_, TwipsToPixels(box.left, dpi), top, width, height, TRUE);
+}
+
+bool BoardView::DrawHint(const DRAWITEMSTRUCT& item) const {
+    if (item.hwndItem != hintText_) {
+        return false;
+    }
+    RECT area = item.rcItem;
+    FillRect(item.hDC, &area, GetSysColorBrush(COLOR_INFOBK));
+    FrameRect(item.hDC, &area, GetSysColorBrush(COLOR_WINDOWFRAME));
+    HGDIOBJ old =
+        SelectObject(item.hDC, font_ != nullptr ? font_ : GetStockObject(DEFAULT_GUI_FONT));
+    SetTextColor(item.hDC, GetSysColor(COLOR_INFOTEXT));
+    SetBkMode(item.hDC, TRANSPARENT);
+    RECT words{area.left + 4, 0, area.right - 4, 0};
+    DrawTextW(item.hDC, hintShown_.c_str(), -1, &words, DT_CALCRECT | DT_WORDBREAK | DT_CENTER);
+    const int height = words.bottom - words.top;
+    words.left = area.left + 4;
+    words.right = area.right - 4;
+    words.top = area.top + (area.bottom - area.top - height) / 2;
+    words.bottom = words.top + height;
+    DrawTextW(item.hDC, hintShown_.c_str(), -1, &words, DT_WORDBREAK | DT_CENTER);
+    SelectObject(item.hDC, old);
+    return true;
+}
+
+void BoardView::ColoursChanged(HWND window) {
+    paintedBoard_ = -1;
+    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 void BoardView::Draw(HWND window, UINT dpi) {
@@ -175,6 +234,8 @@ void BoardView::Draw(HWND window, UINT dpi) {
     if (hintWords != hintShown_) {
         hintShown_ = hintWords;
         SetText(hintText_, hintWords);
+        PlaceHint(window, dpi);
+        InvalidateRect(hintText_, nullptr, TRUE);
         ShowWindow(hintText_, hint ? SW_SHOWNA : SW_HIDE);
     }
 }
@@ -209,7 +270,8 @@ void BoardView::PaintRing(HWND ring, int number) const {
     DeleteObject(brush);
     DrawEdge(dc, &area, BDR_RAISEDINNER, BF_RECT);
     if (game_.ShownHint && game_.ShownHint->ring == number) {
-        HBRUSH frame = CreateSolidBrush(Colour(look::kHintFrame));
+        HBRUSH frame = CreateSolidBrush(HighContrast() ? GetSysColor(COLOR_HIGHLIGHT)
+                                                       : Colour(look::kHintFrame));
         for (int inset = 0; inset < look::kHintFrameWidth; ++inset) {
             RECT edge = area;
             InflateRect(&edge, -inset, -inset);
@@ -218,15 +280,6 @@ void BoardView::PaintRing(HWND ring, int number) const {
         DeleteObject(frame);
     }
     EndPaint(ring, &paint);
-}
-
-HBRUSH BoardView::HintColours(HWND control, HDC dc) const {
-    if (control != hintText_) {
-        return nullptr;
-    }
-    SetTextColor(dc, Colour(look::kHintText));
-    SetBkColor(dc, Colour(look::kHintBack));
-    return hintBrush_;
 }
 
 } // namespace pylons

@@ -14,14 +14,16 @@ LRESULT CALLBACK RingProc(HWND ring, UINT message, WPARAM wParam, LPARAM lParam)
 // The main window's board made of Windows' own controls: the pole buttons, a child window per
 // ring (named for screen readers as the game describes it; the mouse passes through it to the
 // window), the common controls' status bar and the hint's words. It lays them out in window
-// units at the window's DPI and draws the game's state; what changed since the last time is all
-// that is touched, since every change of a name is an event a screen reader may speak.
+// units at the window's DPI, in the window's own font, the window as wide outside as the level
+// says, and draws the game's state in the system's colours where high contrast asks for them;
+// what changed since the last time is all that is touched, since every change of a name is an
+// event a screen reader may speak.
 class BoardView {
 public:
     explicit BoardView(const frmMain& game) : game_(game) {}
     ~BoardView() {
-        if (hintBrush_ != nullptr) {
-            DeleteObject(hintBrush_);
+        if (font_ != nullptr) {
+            DeleteObject(font_);
         }
     }
     BoardView(const BoardView&) = delete;
@@ -35,8 +37,13 @@ public:
     // The poles, which the window paints itself beneath the rings.
     void PaintPoles(HDC dc, UINT dpi) const;
     void PaintRing(HWND ring, int number) const;
-    // The hint's box in its colours; nothing for any other control.
-    HBRUSH HintColours(HWND control, HDC dc) const;
+    // Draws the hint's box (an owner-drawn static): its words wrapped and centred in the
+    // system's colours for tips.
+    bool DrawHint(const DRAWITEMSTRUCT& item) const;
+    // The system's colours changed (high contrast on or off): everything is drawn again.
+    void ColoursChanged(HWND window);
+    // The client area's width in window units: the window's outer width less its frame.
+    double ClientTwips() const { return clientTwips_; }
 
 private:
     const frmMain& game_;
@@ -44,7 +51,8 @@ private:
     std::array<HWND, 4> options_{};
     HWND status_ = nullptr;
     HWND hintText_ = nullptr;
-    HBRUSH hintBrush_ = nullptr;
+    HFONT font_ = nullptr; // the system's message font at the laid-out DPI
+    double clientTwips_ = 0;
     // What was last laid out and drawn.
     int centrings_ = 0;
     int laidOutWidth_ = 0;
@@ -53,6 +61,8 @@ private:
     int hintedRing_ = 0;
     std::array<std::wstring, 3> panels_;
     std::wstring hintShown_;
+    int hintWidth_ = 0;
+    void PlaceHint(HWND window, UINT dpi);
 };
 
 } // namespace pylons

@@ -3,6 +3,7 @@
 #include "game/layout.h"
 #include "game/texts.h"
 #include "win32/menus.h"
+#include "win32/system_look.h"
 #include "win32/twips.h"
 #include "win32/wide_text.h"
 #include "win32/window_classes.h"
@@ -52,8 +53,7 @@ Win32MainWindow::Win32MainWindow(HINSTANCE instance, const std::filesystem::path
     drag_.Create(window_, instance_);
     created_ = true;
 
-    RECT work{};
-    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    const RECT work = WorkArea(window_);
     game_.Screen = {PixelsToTwips(work.right - work.left, dpi_),
                     PixelsToTwips(work.bottom - work.top, dpi_)};
     RECT outer{0, 0, 100, TwipsToPixels(layout::kClientHeight, dpi_)};
@@ -77,6 +77,10 @@ void Win32MainWindow::Refresh() {
     if (closing_) {
         return; // the window is on its way out: nothing more to draw
     }
+    // The screen the next level is centred on: the monitor the window stands on now.
+    const RECT work = WorkArea(window_);
+    game_.Screen = {PixelsToTwips(work.right - work.left, dpi_),
+                    PixelsToTwips(work.bottom - work.top, dpi_)};
     board_.LayOut(window_, dpi_);
     board_.Draw(window_, dpi_);
     drag_.Show(game_, input_, dpi_);
@@ -171,11 +175,14 @@ LRESULT Win32MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 #endif
         return 0;
     }
-    case WM_CTLCOLORSTATIC:
-        if (HBRUSH brush =
-                board_.HintColours(reinterpret_cast<HWND>(lParam), reinterpret_cast<HDC>(wParam))) {
-            return reinterpret_cast<LRESULT>(brush);
+    case WM_DRAWITEM:
+        if (board_.DrawHint(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam))) {
+            return TRUE;
         }
+        break;
+    case WM_SYSCOLORCHANGE:
+    case WM_SETTINGCHANGE:
+        board_.ColoursChanged(window_);
         break;
     case WM_DPICHANGED: {
         dpi_ = HIWORD(wParam);

@@ -2,6 +2,7 @@
 
 #include "game/look.h"
 #include "game/texts.h"
+#include "win32/system_look.h"
 #include "win32/twips.h"
 #include "win32/wide_text.h"
 #include "win32/window_classes.h"
@@ -14,8 +15,10 @@ LRESULT CALLBACK OutlineProc(HWND outline, UINT message, WPARAM wParam, LPARAM l
         HDC dc = BeginPaint(outline, &paint);
         RECT area{};
         GetClientRect(outline, &area);
-        HBRUSH brush =
-            CreateSolidBrush(RGB(look::kOutline.red, look::kOutline.green, look::kOutline.blue));
+        // In high contrast the system's highlight, which shows on its board as black would not.
+        HBRUSH brush = CreateSolidBrush(
+            HighContrast() ? GetSysColor(COLOR_HIGHLIGHT)
+                           : RGB(look::kOutline.red, look::kOutline.green, look::kOutline.blue));
         FillRect(dc, &area, brush);
         DeleteObject(brush);
         EndPaint(outline, &paint);

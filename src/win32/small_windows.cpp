@@ -10,6 +10,9 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+#include <array>
+
 namespace pylons {
 namespace {
 
@@ -43,6 +46,34 @@ void SizeWindow(HWND dialog, int width, int height) {
                  (owner.top + owner.bottom - h) / 2, w, h, SWP_NOZORDER);
 }
 
+// The three columns as wide as their widest text in the list's own font at its DPI, header and
+// every record of every level alike, so that no name is cut and choosing another level moves
+// nothing: the name column at least as wide as the window was drawn for, the time and the
+// moves as wide as they need, which leaves the name room in the list.
+std::array<int, 3> ColumnWidths(HWND list, const HiScoreTable& table) {
+    const auto width = [list](const std::wstring& text) {
+        return static_cast<int>(
+            SendMessageW(list, LVM_GETSTRINGWIDTHW, 0, reinterpret_cast<LPARAM>(text.c_str())));
+    };
+    const int padding = MulDiv(16, static_cast<int>(GetDpiForWindow(list)), 96);
+    std::array<int, 3> widths{};
+    for (std::size_t column = 0; column < 3; ++column) {
+        widths[column] = width(FromGameText(texts::kHiScoreColumns[column])) + padding;
+    }
+    for (int position = 0; position < static_cast<int>(HiScoreLevelItems().size()); ++position) {
+        for (const HiScoreRow& row : HiScoreRows(table, position)) {
+            const std::wstring cells[3] = {FromGameText(WithoutTrailingBlanks(row.name)),
+                                           FromGameText(WithoutTrailingBlanks(row.time)),
+                                           FromGameText(row.moves)};
+            for (std::size_t column = 0; column < 3; ++column) {
+                widths[column] = std::max(widths[column], width(cells[column]) + padding);
+            }
+        }
+    }
+    widths[0] = std::max(widths[0], Px(list, layout::hiscore::kColumnWidths[0]));
+    return widths;
+}
+
 INT_PTR CALLBACK HiScoreProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     const auto* table = reinterpret_cast<const HiScoreTable*>(GetWindowLongPtrW(dialog, DWLP_USER));
     switch (message) {
@@ -59,13 +90,14 @@ INT_PTR CALLBACK HiScoreProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lP
                          reinterpret_cast<LPARAM>(FromGameText(level).c_str()));
         }
         HWND list = GetDlgItem(dialog, kList);
+        const std::array<int, 3> widths = ColumnWidths(list, *table);
         for (int column = 0; column < 3; ++column) {
             std::wstring caption =
                 FromGameText(texts::kHiScoreColumns[static_cast<std::size_t>(column)]);
             LVCOLUMNW lv{};
             lv.mask = LVCF_TEXT | LVCF_WIDTH;
             lv.pszText = caption.data();
-            lv.cx = Px(dialog, layout::hiscore::kColumnWidths[column]);
+            lv.cx = widths[static_cast<std::size_t>(column)];
             SendMessageW(list, LVM_INSERTCOLUMNW, static_cast<WPARAM>(column),
                          reinterpret_cast<LPARAM>(&lv));
         }
@@ -112,45 +144,54 @@ INT_PTR CALLBACK HiScoreProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lP
     return FALSE;
 }
 
+struct About {
+    Desktop& desktop;
+    HFONT title = nullptr; // "Pylons Version 1.0" in 12 point, at the dialog's DPI
+};
+
 INT_PTR CALLBACK AboutProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto* desktop = reinterpret_cast<Desktop*>(GetWindowLongPtrW(dialog, DWLP_USER));
+    auto* about = reinterpret_cast<About*>(GetWindowLongPtrW(dialog, DWLP_USER));
     switch (message) {
-    case WM_INITDIALOG:
+    case WM_INITDIALOG: {
         SetWindowLongPtrW(dialog, DWLP_USER, lParam);
+        about = reinterpret_cast<About*>(lParam);
         SizeWindow(dialog, layout::about::kWidth, layout::about::kHeight);
         Place(dialog, 0xFFFE, layout::about::kTheme);
         Place(dialog, 0xFFFF, layout::about::kVersion);
         Place(dialog, kSite, layout::about::kWebSite);
         Place(dialog, kMail, layout::about::kEmail);
         Place(dialog, IDOK, layout::about::kOk);
+        // The dialog's own face, at 12 point.
+        LOGFONTW face{};
+        GetObjectW(reinterpret_cast<HFONT>(SendMessageW(dialog, WM_GETFONT, 0, 0)), sizeof face,
+                   &face);
+        face.lfHeight = -MulDiv(12, static_cast<int>(GetDpiForWindow(dialog)), 72);
+        face.lfWeight = FW_NORMAL;
+        about->title = CreateFontIndirectW(&face);
+        SendDlgItemMessageW(dialog, 0xFFFE, WM_SETFONT, reinterpret_cast<WPARAM>(about->title),
+                            TRUE);
         return TRUE;
-    case WM_CTLCOLORSTATIC: {
-        const int id = GetDlgCtrlID(reinterpret_cast<HWND>(lParam));
-        if (id == kSite || id == kMail) {
-            SetTextColor(reinterpret_cast<HDC>(wParam),
-                         RGB(look::kLink.red, look::kLink.green, look::kLink.blue));
-            SetBkMode(reinterpret_cast<HDC>(wParam), TRANSPARENT);
-            return reinterpret_cast<INT_PTR>(GetSysColorBrush(COLOR_BTNFACE));
-        }
-        break;
     }
-    case WM_SETCURSOR: {
-        const int id = GetDlgCtrlID(reinterpret_cast<HWND>(wParam));
-        if (id == kSite || id == kMail) {
-            SetCursor(LoadCursorW(nullptr, IDC_HAND));
-            SetWindowLongPtrW(dialog, DWLP_MSGRESULT, TRUE);
+    case WM_NOTIFY: {
+        // The links are the common controls' own: Tab reaches them, a click, Enter or Space
+        // opens them, in the system's colour for links.
+        const auto* notice = reinterpret_cast<const NMHDR*>(lParam);
+        if ((notice->idFrom == kSite || notice->idFrom == kMail) &&
+            (notice->code == NM_CLICK || notice->code == NM_RETURN)) {
+            about->desktop.ShellOpen(AboutLinks()[notice->idFrom == kSite ? 0 : 1].target);
             return TRUE;
         }
         break;
     }
     case WM_COMMAND:
-        if ((LOWORD(wParam) == kSite || LOWORD(wParam) == kMail) && HIWORD(wParam) == STN_CLICKED) {
-            desktop->ShellOpen(AboutLinks()[LOWORD(wParam) == kSite ? 0 : 1].target);
-            return TRUE;
-        }
         if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) {
             EndDialog(dialog, IDOK);
             return TRUE;
+        }
+        break;
+    case WM_DESTROY:
+        if (about != nullptr && about->title != nullptr) {
+            DeleteObject(about->title);
         }
         break;
     default:
@@ -181,15 +222,16 @@ void ShowAbout(HWND owner, Desktop& desktop) {
                0xFFFE);
     dialog.Add(DialogTemplate::kStatic, FromGameText(texts::kAboutAuthor), SS_LEFT, 0, 0, 1, 1,
                0xFFFF);
-    const auto links = AboutLinks();
-    dialog.Add(DialogTemplate::kStatic, FromGameText(links[0].text), SS_LEFT | SS_NOTIFY, 0, 0, 1,
-               1, kSite);
-    dialog.Add(DialogTemplate::kStatic, FromGameText(links[1].text), SS_LEFT | SS_NOTIFY, 0, 0, 1,
-               1, kMail);
+    for (const auto& [link, id] :
+         {std::pair{AboutLinks()[0], kSite}, std::pair{AboutLinks()[1], kMail}}) {
+        dialog.Add(0, L"<a>" + FromGameText(link.text) + L"</a>", WS_TABSTOP, 0, 0, 1, 1, id,
+                   WC_LINK);
+    }
     dialog.Add(DialogTemplate::kButton, FromGameText(texts::kOk), BS_DEFPUSHBUTTON | WS_TABSTOP, 0,
                0, 1, 1, IDOK);
+    About about{desktop};
     DialogBoxIndirectParamW(GetModuleHandleW(nullptr), dialog.Get(), owner, AboutProc,
-                            reinterpret_cast<LPARAM>(&desktop));
+                            reinterpret_cast<LPARAM>(&about));
 }
 
 } // namespace pylons

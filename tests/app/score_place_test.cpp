@@ -65,6 +65,15 @@ TEST(ScorePlace, BesideTheProgramWhenItsFolderTakesTheFile) {
     EXPECT_FALSE(fs::exists(dir.path() / "home")) << "no player folder is made";
 }
 
+// An installed game keeps its scores with the player even where it could write beside itself (as
+// when its installer starts it with the installer's rights), starting from what it finds there.
+TEST(ScorePlace, WithThePlayerForAnInstalledGameWhereverItCouldWrite) {
+    TempDir dir;
+    const ScorePlace place = ChooseScorePlace(dir.path(), dir.path() / "home", true);
+    EXPECT_EQ(place.file, dir.path() / "home" / "HiScore.Dat");
+    EXPECT_EQ(place.startFrom, dir.path() / "HiScore.Dat");
+}
+
 TEST(ScorePlace, BesideTheProgramWhenThePlayerHasNoFolder) {
     const ScorePlace place = ChooseScorePlace("/no/such/program/folder", {});
     EXPECT_EQ(place.file, fs::path("/no/such/program/folder/HiScore.Dat"));

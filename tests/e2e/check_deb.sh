@@ -31,6 +31,7 @@ dpkg -x "$deb" root
 for file in usr/games/pylons \
             usr/share/applications/com.example.Pylons.desktop \
             usr/share/metainfo/com.example.Pylons.metainfo.xml \
+            usr/share/mime/packages/com.example.Pylons.xml \
             usr/share/icons/hicolor/16x16/apps/com.example.Pylons.png \
             usr/share/icons/hicolor/32x32/apps/com.example.Pylons.png \
             usr/share/icons/hicolor/256x256/apps/com.example.Pylons.png \
@@ -45,6 +46,20 @@ file root/usr/games/pylons | grep -q 'stripped' && ! file root/usr/games/pylons 
 grep -q '^License: Expat' root/usr/share/doc/pylons/copyright || { echo "no license in copyright"; exit 1; }
 desktop-file-validate root/usr/share/applications/com.example.Pylons.desktop
 appstreamcli validate --no-net root/usr/share/metainfo/com.example.Pylons.metainfo.xml >/dev/null
+# A saved game is known to the desktop as the game's, by its name and by its first bytes, and the
+# menu entry opens it.
+grep -q '^MimeType=application/x-pylons-game;$' root/usr/share/applications/com.example.Pylons.desktop ||
+    { echo "the menu entry opens no saved game"; exit 1; }
+grep -q '^Exec=pylons %f$' root/usr/share/applications/com.example.Pylons.desktop ||
+    { echo "the menu entry hands the game no file"; exit 1; }
+update-mime-database root/usr/share/mime
+printf 'Pylons1.0V1265AKPQ45\003' > "$work/saved.WIM"
+cp "$work/saved.WIM" "$work/named-otherwise.dat"
+for game in saved.WIM named-otherwise.dat; do
+    type=$(XDG_CURRENT_DESKTOP=GNOME XDG_DATA_DIRS="$work/root/usr/share" XDG_DATA_HOME="$work/nowhere" \
+           xdg-mime query filetype "$work/$game")
+    [ "$type" = application/x-pylons-game ] || { echo "$game is $type to the desktop"; exit 1; }
+done
 man --warnings -l root/usr/share/man/man6/pylons.6.gz >/dev/null 2>"$work/man.txt"
 [ ! -s "$work/man.txt" ] || { echo "the manual page has faults:"; cat "$work/man.txt"; exit 1; }
 # The packaged program starts and shows level 3 (its folder is writable here, so it also writes

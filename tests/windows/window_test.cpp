@@ -137,7 +137,8 @@ void CaptureTakenAway(const Board& board) {
 } // namespace
 
 int main() {
-    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_BAR_CLASSES | ICC_STANDARD_CLASSES};
+    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_BAR_CLASSES | ICC_STANDARD_CLASSES |
+                                                       ICC_LISTVIEW_CLASSES | ICC_LINK_CLASS};
     InitCommonControlsEx(&controls);
     const fs::path dir =
         fs::temp_directory_path() / (L"pylons-window-" + std::to_wstring(GetCurrentProcessId()));
