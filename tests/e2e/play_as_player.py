@@ -195,8 +195,8 @@ class Player:
         del self.env["DISPLAY"]
         self.env.update({"WAYLAND_DISPLAY": "pylons-e2e", "XDG_SESSION_TYPE": "wayland"})
 
-    def start_game(self):
-        command = [self.program]
+    def start_game(self, *arguments, title=None):
+        command = [self.program, *arguments]
         if self.args.valgrind:
             self.valgrind_log = os.path.join(self.out, "valgrind.log")
             command = ["valgrind", "--tool=memcheck", "--error-exitcode=97",
@@ -211,8 +211,9 @@ class Player:
         if self.args.wayland:
             self.stacks = [[3, 2, 1], [], [], []]
             return
-        self.main = self.wait_window("^Pylons - %s 3$" % self.level_word)
-        self.stacks = [[3, 2, 1], [], [], []]
+        if title is None:
+            self.main = self.wait_window("^Pylons - %s 3$" % self.level_word)
+            self.stacks = [[3, 2, 1], [], [], []]
 
     def stop(self):
         for process in (self.game, self.wm, self.xvfb):
@@ -839,6 +840,36 @@ class Player:
         self.menu("b", "a")  # Bestand, Afsluiten
         self.game.wait(10)
 
+    def step_saved_games_opened_with_the_game(self):
+        """`pylons saved.WIM`, as the desktop runs it for a double-click on a saved game: the
+        game starts on the saved level and board. A foreign file gets Open's message, and the
+        game starts at level 3."""
+        self.quit_and_wait()
+        saved = os.path.join(self.games, "saved.WIM")
+        with open(saved, "wb") as f:
+            f.write(SIGNATURE + bytes([6]) + bytes([6, 5, 4, 3, 2, 0, 0, 0, 0]) +
+                    bytes([1] + [0] * 8) + bytes(63) + struct.pack("<dd", 9, 40))
+        self.start_game(saved, title="saved")
+        self.main = self.wait_window("^Pylons - Level 6$")
+        self.stacks = [[6, 5, 4, 3, 2], [1], [], []]
+        image = self.shot_when("opened-with-the-game", lambda i: self.moves_shown(i) == (False, 9) and
+                               i.getpixel(self.ring_centre(1)) == RING_COLOURS[0])
+        check(self.moves_shown(image) == (False, 9), "panel 1 reads %r" % self.panel_text(image, 1))
+        for ring in (1, 2, 6):
+            check(image.getpixel(self.ring_centre(ring)) == RING_COLOURS[ring - 1],
+                  "ring %d is not where the saved game has it" % ring)
+        self.quit_and_wait()
+        foreign = os.path.join(self.games, "foreign.WIM")
+        with open(foreign, "wb") as f:
+            f.write(b"this is no game of ours")
+        self.start_game(foreign, title="foreign")
+        box, text = self.message_text("foreign-at-start")
+        check("Not A valid savegame" in text, "the message reads %r" % text)
+        self.xdotool("windowfocus", "--sync", box, check_ok=False)
+        self.keys("Return")
+        self.main = self.wait_window("^Pylons - Level 3$")
+        self.stacks = [[3, 2, 1], [], [], []]
+
     def step_hidpi_start_and_drag(self):
         image = self.shot("scale%d-start" % self.scale)
         x, y, width, height = self.geometry(self.main)
@@ -881,7 +912,8 @@ def main():
                  player.step_refused_and_released_over_a_ring,
                  player.step_escape_and_keys_after_a_menu, player.step_save_quit_and_load,
                  player.step_foreign_file, player.step_links, player.step_high_scores,
-                 player.step_play_aids, player.step_quit]
+                 player.step_play_aids, player.step_saved_games_opened_with_the_game,
+                 player.step_quit]
     elif args.story == "memcheck":
         steps = [player.step_level_3_under_memcheck, player.step_quit, player.step_memcheck_clean]
     elif args.story == "package":
