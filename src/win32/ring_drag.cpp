@@ -1,6 +1,5 @@
 #include "win32/ring_drag.h"
 
-#include "game/look.h"
 #include "game/texts.h"
 #include "win32/system_look.h"
 #include "win32/twips.h"
@@ -15,10 +14,11 @@ LRESULT CALLBACK OutlineProc(HWND outline, UINT message, WPARAM wParam, LPARAM l
         HDC dc = BeginPaint(outline, &paint);
         RECT area{};
         GetClientRect(outline, &area);
-        // In high contrast the system's highlight, which shows on its board as black would not.
-        HBRUSH brush = CreateSolidBrush(
-            HighContrast() ? GetSysColor(COLOR_HIGHLIGHT)
-                           : RGB(look::kOutline.red, look::kOutline.green, look::kOutline.blue));
+        // The system's text on its button face, the board's colour: it shows on the board in any
+        // scheme (black on the usual grey, white on high contrast's black); in high contrast the
+        // system's highlight.
+        HBRUSH brush =
+            CreateSolidBrush(GetSysColor(HighContrast() ? COLOR_HIGHLIGHT : COLOR_BTNTEXT));
         FillRect(dc, &area, brush);
         DeleteObject(brush);
         EndPaint(outline, &paint);

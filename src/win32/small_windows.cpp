@@ -90,7 +90,8 @@ INT_PTR CALLBACK HiScoreProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lP
                          reinterpret_cast<LPARAM>(FromGameText(level).c_str()));
         }
         HWND list = GetDlgItem(dialog, kList);
-        const std::array<int, 3> widths = ColumnWidths(list, *table);
+        const std::array<int, 3> widths =
+            ColumnWidths(list, *reinterpret_cast<const HiScoreTable*>(lParam));
         for (int column = 0; column < 3; ++column) {
             std::wstring caption =
                 FromGameText(texts::kHiScoreColumns[static_cast<std::size_t>(column)]);
@@ -144,6 +145,20 @@ INT_PTR CALLBACK HiScoreProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lP
     return FALSE;
 }
 
+// Space opens a link as Enter does, as it presses a button.
+LRESULT CALLBACK LinkKeys(HWND link, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                          DWORD_PTR) {
+    if (message == WM_KEYDOWN && wParam == VK_SPACE) {
+        NMHDR notice{link, static_cast<UINT_PTR>(GetDlgCtrlID(link)), NM_RETURN};
+        SendMessageW(GetParent(link), WM_NOTIFY, notice.idFrom, reinterpret_cast<LPARAM>(&notice));
+        return 0;
+    }
+    if (message == WM_CHAR && wParam == L' ') {
+        return 0;
+    }
+    return DefSubclassProc(link, message, wParam, lParam);
+}
+
 struct About {
     Desktop& desktop;
     HFONT title = nullptr; // "Pylons Version 1.0" in 12 point, at the dialog's DPI
@@ -170,7 +185,12 @@ INT_PTR CALLBACK AboutProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
         about->title = CreateFontIndirectW(&face);
         SendDlgItemMessageW(dialog, 0xFFFE, WM_SETFONT, reinterpret_cast<WPARAM>(about->title),
                             TRUE);
-        return TRUE;
+        for (const WORD link : {kSite, kMail}) {
+            SetWindowSubclass(GetDlgItem(dialog, link), LinkKeys, 0, 0);
+        }
+        // The focus on OK, the links a Tab away.
+        SetFocus(GetDlgItem(dialog, IDOK));
+        return FALSE;
     }
     case WM_NOTIFY: {
         // The links are the common controls' own: Tab reaches them, a click, Enter or Space
@@ -190,6 +210,9 @@ INT_PTR CALLBACK AboutProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
         }
         break;
     case WM_DESTROY:
+        for (const WORD link : {kSite, kMail}) {
+            RemoveWindowSubclass(GetDlgItem(dialog, link), LinkKeys, 0);
+        }
         if (about != nullptr && about->title != nullptr) {
             DeleteObject(about->title);
         }

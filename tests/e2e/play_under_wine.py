@@ -240,7 +240,7 @@ class WinePlayer:
 
     def check_icon(self):
         # The icon the taskbar and the window list show, as wine hands it to the desktop: the
-        # .exe's own, with the tower's red, yellow and green rings.
+        # .exe's own in full colour, with the tower's red, yellow and green rings.
         raw = subprocess.run(["xprop", "-id", str(self.main), "-notype", "-f", "_NET_WM_ICON",
                               "32c", "=$0+", "_NET_WM_ICON"], env=self.env, capture_output=True,
                              text=True, timeout=30).stdout
@@ -249,8 +249,9 @@ class WinePlayer:
         width, height = numbers[0], numbers[1]
         pixels = numbers[2:2 + width * height]
         colours = {p & 0xFFFFFF for p in pixels if p >> 24 >= 128}
-        for name, rgb in (("red", 0xFF0000), ("yellow", 0xFFFF00), ("green", 0x00FF00)):
+        for name, rgb in (("red", 0xFF8080), ("yellow", 0xFFFF80), ("green", 0x80FF80)):
             check(rgb in colours, "the %dx%d icon has no %s ring" % (width, height, name))
+        check(len(colours) > 16, "the %dx%d icon has only %d colours" % (width, height, len(colours)))
         print("icon %dx%d, %d colours" % (width, height, len(colours)), flush=True)
 
     def step_drag_and_keys(self):
@@ -383,11 +384,12 @@ class WinePlayer:
         self.menu("h", "a")
         about = self.wait_window("^About$")
         self.shot("about")
-        # The blue links, clicked: the web site, then a mail.
+        # The links, Windows' own, clicked: the web site, then a mail.
         listing = self.controls("About")
         for text, opened in (("http://www.example.com/", "http://www.example.com/"),
                              ("pylons@example.com", "mailto:pylons@example.com")):
-            place = re.search(r"Static: %s @ (\d+),(\d+)" % re.escape(text), listing)
+            place = re.search(r"SysLink: (?:<a>)?%s(?:</a>)? @ (\d+),(\d+)" % re.escape(text),
+                              listing)
             check(place is not None, "About shows no link %s:\n%s" % (text, listing))
             before = self.opened()
             self.xdotool("mousemove", place.group(1), place.group(2))
@@ -396,7 +398,23 @@ class WinePlayer:
                           "clicking %s opened %r:\n%s" % (text, self.opened()[len(before):],
                                                              listing))
         self.xdotool("windowactivate", "--sync", about)
-        self.keys("Return")
+        self.keys("Escape")
+        self.wait_gone("^About$")
+        # And by the keys alone: the focus starts on OK, Tab reaches the web site and Enter opens
+        # it, a second Tab the mail address and Space opens it.
+        self.menu("h", "a")
+        about = self.wait_window("^About$")
+        self.xdotool("windowactivate", "--sync", about)
+        for key, opened in (("Return", "http://www.example.com/"),
+                            ("space", "mailto:pylons@example.com")):
+            before = self.opened()
+            self.keys("Tab", key)
+            self.wait_for(lambda: self.opened()[len(before):] == [opened],
+                          "Tab, %s opened %r" % (key, self.opened()[len(before):]))
+        self.shot("about-by-keys")
+        check(self.xdotool("search", "--onlyvisible", "--name", "^About$"),
+              "the links closed the About window")
+        self.keys("Escape")
         self.wait_gone("^About$")
         self.menu("f", "h")
         scores = self.wait_window("^Hiscore$")
@@ -507,18 +525,70 @@ class WinePlayer:
         return tuple(int(re.search(key + r":\s+(\d+)", info).group(1))
                      for key in ("Width", "Height"))
 
-    def step_window_from_inside(self):
+    def step_window_from_inside(self, log="window_tests.txt", *options):
         """What cannot be done to the window from outside under wine, done from inside its own
-        process: a move to a screen of twice the DPI and back, and the mouse capture taken away
-        in the middle of a drag."""
+        process: a move to a screen of twice the DPI and back, the mouse capture taken away in the
+        middle of a drag, every menu item's state, the name prompt's answers, the small windows
+        and every language's texts measured against their places."""
         tests = os.path.join(self.work, "window_tests.exe")
         shutil.copy(self.window_tests, tests)
-        ran = subprocess.run(self.wine(tests), cwd=self.work, env=self.env, capture_output=True,
-                             text=True, timeout=120)
-        with open(os.path.join(self.out, "window_tests.txt"), "w") as log:
-            log.write(ran.stdout + ran.stderr)
+        ran = subprocess.run(self.wine(tests, *options), cwd=self.work, env=self.env,
+                             capture_output=True, text=True, timeout=180)
+        with open(os.path.join(self.out, log), "w") as kept:
+            kept.write(ran.stdout + ran.stderr)
         check(ran.returncode == 0 and "passed: 0 failed" in ran.stdout,
               "the window's own checks failed:\n" + ran.stdout)
+
+    def step_how_to_play(self):
+        """F1 shows how to play: the rules, the mouse and the keys."""
+        self.xdotool("windowactivate", "--sync", self.main)
+        self.keys("F1")
+        self.wait_window("^Pylons$")
+        said = self.wait_for(lambda: (lambda t: t if "tower" in t else None)(self.controls("Pylons")),
+                             "the help cannot be read")
+        self.shot("how-to-play")
+        for words in ("Move the whole tower from pole 1 to the last pole",
+                      "With the keys: press the number of a pole", "Escape puts it back"):
+            check(words in said, "the help lacks %r:\n%s" % (words, said))
+        self.keys("Return")
+        self.wait_gone("^Pylons$")
+
+    def step_opened_with_the_game(self):
+        """`Pylons.exe saved.wim`, as the shell runs it for a double-click on a saved game: the
+        game starts on the saved level and board; a foreign file gets Open's message and the game
+        starts at level 3."""
+        saved = os.path.join(self.games, "saved.wim")
+        with open(saved, "wb") as f:
+            f.write(b"Pylons1.0V1265AKPQ45" + bytes([6, 6, 5, 4, 3, 2, 0, 0, 0, 0, 1]) +
+                    bytes(8 + 63) + struct.pack("<dd", 9, 40))
+        game = subprocess.Popen(self.wine(self.exe, saved), cwd=self.folder, env=self.env,
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.processes.append(game)
+        window = self.wait_window("^Pylons - Level 6$")
+        listing = self.wait_for(lambda: (lambda t: t if "Moves 9" in t else None)(
+            self.controls("Pylons - Level 6")), "the saved game's count is not shown")
+        self.shot("opened-with-the-game")
+        for words in ("Ring 1 on pole 2, can be moved", "Ring 2 on pole 1, can be moved",
+                      "Ring 6 on pole 1"):
+            check(words in listing, "%r is not on the board:\n%s" % (words, listing))
+        self.xdotool("windowactivate", "--sync", window)
+        self.keys("alt+F4")
+        self.wait_for(lambda: game.poll() is not None, "the game did not end")
+        foreign = os.path.join(self.games, "foreign.wim")
+        with open(foreign, "wb") as f:
+            f.write(b"this is no game of ours")
+        game = subprocess.Popen(self.wine(self.exe, foreign), cwd=self.folder, env=self.env,
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.processes.append(game)
+        self.wait_window("^Pylons$")
+        said = self.wait_for(lambda: (lambda t: t if "savegame" in t else None)(self.controls("Pylons")),
+                             "the message cannot be read")
+        check("Not A valid savegame" in said, "the message reads:\n" + said)
+        self.keys("Return")
+        window = self.wait_window("^Pylons - Level 3$")
+        self.xdotool("windowactivate", "--sync", window)
+        self.keys("alt+F4")
+        self.wait_for(lambda: game.poll() is not None, "the game did not end")
 
     def step_german(self):
         """The game on a German desktop (wine hands LC_ALL on as the user's UI language): level 3
@@ -586,7 +656,10 @@ class WinePlayer:
         self.main = self.wait_window("^Pylons - Level 3$")
         image = self.shot_when("200-percent", self.rings_shown)
         width, height = self.window_size()
-        check(abs(width - 2 * game_size[0]) <= 4,
+        # The window is 4005 window units wide outside at either DPI: 267 pixels, then 534,
+        # less wine's frame, which stays the same at every DPI.
+        frame = 267 - game_size[0]
+        check(abs(width - (534 - frame)) <= 1,
               "at 200 %% the window is %d wide, at 100 %% %d" % (width, game_size[0]))
         check(height > 1.8 * game_size[1],
               "at 200 %% the window is %d high, at 100 %% %d" % (height, game_size[1]))
@@ -599,6 +672,55 @@ class WinePlayer:
         self.drag(1, 3)
         image = self.shot_when("200-percent-dragged", self.rings_shown)
         check(self.rings_shown(image), "at 200 % a drag did not move ring 1 to pole 3")
+        # The window's own checks again, from twice the DPI: the hint, the columns, the widths.
+        self.xdotool("windowactivate", "--sync", self.main)
+        self.keys("alt+F4")
+        self.wait_for(lambda: self.game.poll() is not None, "the game at 200 % did not end")
+        self.step_window_from_inside("window_tests_200.txt", "--at-this-dpi")
+
+    def step_high_contrast(self):
+        """A black colour scheme, as high contrast gives: the outline of a ring in the hand shows
+        on the board beneath it, and the rings keep their colours."""
+        colours = {"ButtonFace": "0 0 0", "ButtonText": "255 255 255", "Window": "0 0 0",
+                   "WindowText": "255 255 255", "Highlight": "0 255 255", "InfoWindow": "0 0 0",
+                   "InfoText": "255 255 0"}
+        for name, rgb in colours.items():
+            subprocess.run(self.wine("reg", "add", r"HKCU\Control Panel\Colors", "/v", name, "/t",
+                                     "REG_SZ", "/d", rgb, "/f"), env=self.env,
+                           capture_output=True, timeout=60, check=True)
+        subprocess.run(self.wine("reg", "add", r"HKCU\Control Panel\Desktop", "/v", "LogPixels",
+                                 "/t", "REG_DWORD", "/d", "96", "/f"), env=self.env,
+                       capture_output=True, timeout=60, check=True)
+        self.scale = 1
+        # Wine reads the colours when its session starts: a new session takes the scheme.
+        subprocess.run(self.wineserver("-k"), env=self.env, capture_output=True, timeout=60)
+        subprocess.run(self.wineserver("-w"), env=self.env, capture_output=True, timeout=60)
+        self.game = subprocess.Popen(self.wine(self.exe), cwd=self.folder, env=self.env,
+                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.processes.append(self.game)
+        self.main = self.wait_window("^Pylons - Level 3$")
+        self.stacks = [[3, 2, 1], [], []]
+        self.shot_when("high-contrast", self.rings_shown)
+        start = self.ring_centre(1)
+        x0, y0 = self.origin()
+        # Ring 1 carried to an empty part of the board, between the poles, the button held.
+        end = (x0 + 1250 // TWIPS, y0 + 1500 // TWIPS)
+        self.xdotool("windowactivate", "--sync", self.main)
+        self.press_and_move(start, end)
+        # The outline's frame: its left edge, half a ring's width left of the pointer, which took
+        # the ring by its middle.
+        left = end[0] - (225 // TWIPS) // 2
+        edge_of = lambda image: [image.getpixel((left + dx, end[1])) for dx in range(-2, 3)]
+        image = self.shot_when("high-contrast-drag",
+                               lambda i: any(p != (0, 0, 0) for p in edge_of(i)), timeout=5)
+        board = image.getpixel((end[0] - 25, end[1]))  # between pole 1 and the outline
+        check(board == (0, 0, 0), "the board is %s, not the scheme's black" % (board,))
+        edge = edge_of(image)
+        check(any(pixel != board for pixel in edge),
+              "the outline cannot be seen on the board: %s" % (edge,))
+        self.xdotool("mouseup", "1")
+        image = self.shot_when("high-contrast-dropped", self.rings_shown)
+        check(self.rings_shown(image), "the rings lost their colours")
 
 
 def main():
@@ -616,8 +738,9 @@ def main():
         player.step_released_over_a_ring_and_escape, player.step_hint_after_a_menu,
         player.step_save_and_load,
         player.step_links_and_windows, player.step_finish_level_3, player.step_play_aids,
-        player.step_levels_5_to_9, player.step_window_from_inside, player.step_german,
-        player.step_twice_the_dpi))
+        player.step_how_to_play, player.step_levels_5_to_9, player.step_window_from_inside,
+        player.step_opened_with_the_game, player.step_german, player.step_twice_the_dpi,
+        player.step_high_contrast))
 
 
 def play_steps(player, start, steps):

@@ -6,10 +6,13 @@
 #include "solver/solver.h"
 #include "win32/main_window.h"
 #include "win32/menus.h"
+#include "win32/twips.h"
 #include "windows/check.h"
 #include "windows/window_board.h"
 
 #include <windows.h>
+
+#include <commctrl.h>
 
 #include <array>
 #include <cstdint>
@@ -159,6 +162,67 @@ void PlayLevel(HWND window, int level) {
     }
 }
 
+// The high-score window at a level's position in its list: every column at least as wide as
+// its widest text, header and rows alike, in the list's own font.
+void ListShowsNamesWhole(HWND window, int position, const std::wstring& name) {
+    HWND levels = FindWindowExW(window, nullptr, L"ComboBox", nullptr);
+    HWND list = FindWindowExW(window, nullptr, WC_LISTVIEWW, nullptr);
+    CHECK(levels != nullptr && list != nullptr);
+    if (levels == nullptr || list == nullptr) {
+        SendMessageW(window, WM_COMMAND, IDOK, 0);
+        return;
+    }
+    SendMessageW(levels, CB_SETCURSEL, static_cast<WPARAM>(position), 0);
+    SendMessageW(window, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(levels), CBN_SELCHANGE),
+                 reinterpret_cast<LPARAM>(levels));
+    wchar_t text[64] = {};
+    LVITEMW item{};
+    item.pszText = text;
+    item.cchTextMax = 64;
+    SendMessageW(list, LVM_GETITEMTEXTW, 0, reinterpret_cast<LPARAM>(&item));
+    if (std::wstring(text) != name) {
+        std::printf("  the first row reads %ls\n", text);
+    }
+    CHECK(std::wstring(text) == name);
+    const int count = static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
+    for (int column = 0; column < 3; ++column) {
+        const int width = static_cast<int>(
+            SendMessageW(list, LVM_GETCOLUMNWIDTH, static_cast<WPARAM>(column), 0));
+        for (int row = 0; row < count; ++row) {
+            item.iSubItem = column;
+            SendMessageW(list, LVM_GETITEMTEXTW, static_cast<WPARAM>(row),
+                         reinterpret_cast<LPARAM>(&item));
+            const int needs = static_cast<int>(
+                SendMessageW(list, LVM_GETSTRINGWIDTHW, 0, reinterpret_cast<LPARAM>(text)));
+            if (needs + 8 > width) {
+                std::printf("  column %d is %d wide for %ls (%d)\n", column, width, text, needs);
+            }
+            CHECK(needs + 8 <= width);
+        }
+    }
+    SendMessageW(window, WM_COMMAND, IDOK, 0);
+}
+
+// The About window as Windows' own would be: its title in 12 point, and its two links the
+// common controls' own, reached by Tab.
+void AboutAsWindowsDraws(HWND window) {
+    const UINT dpi = GetDpiForWindow(window);
+    LOGFONTW title{};
+    GetObjectW(reinterpret_cast<HFONT>(SendDlgItemMessageW(window, 0xFFFE, WM_GETFONT, 0, 0)),
+               sizeof title, &title);
+    CHECK(title.lfHeight == -MulDiv(12, static_cast<int>(dpi), 72));
+    int links = 0;
+    for (HWND child = GetWindow(window, GW_CHILD); child != nullptr;
+         child = GetWindow(child, GW_HWNDNEXT)) {
+        if (ClassOf(child) == WC_LINK) {
+            ++links;
+            CHECK((GetWindowLongPtrW(child, GWL_STYLE) & WS_TABSTOP) != 0);
+        }
+    }
+    CHECK(links == 2);
+    SendMessageW(window, WM_COMMAND, IDOK, 0);
+}
+
 std::string NameInFile(const std::wstring& file, int record) {
     std::ifstream in(std::filesystem::path(file), std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -212,8 +276,29 @@ void PlayedFromInside(const pylons::Win32MainWindow& window, const Board& board,
     answers = {Press(IDOK), Name(L"", L"Bob", Leave::Ok), Press(IDOK)};
     PlayLevel(main, 5);
     CHECK(NameInFile(scores, 7) == "Bob" + std::string(22, ' '));
-    for (int level = 6; level <= 8; ++level) {
-        answers = {Press(IDOK), Name(L"Bob", L"Bob", Leave::Ok), Press(IDOK)};
+    // Level 6, the first of four poles: the window as wide outside as the level says, and a
+    // name of all 25 characters.
+    CHECK(pylons::TwipsToPixels(5340, GetDpiForWindow(main)) == [&] {
+        RECT outer{};
+        GetWindowRect(main, &outer);
+        return outer.right - outer.left;
+    }());
+    const std::wstring longest = L"J\u00f6ns \u00e5ngstr\u00f6m Lindqvister";
+    CHECK(longest.size() == 25);
+    answers = {Press(IDOK), Name(L"Bob", longest, Leave::Ok), Press(IDOK)};
+    PlayLevel(main, 6);
+    CHECK(answers.empty());
+    answers = {[&](HWND dialog) {
+        ListShowsNamesWhole(dialog, 3, longest);
+    }};
+    Choose(main, Command::HiScore);
+    CHECK(answers.empty());
+    answers = {AboutAsWindowsDraws};
+    Choose(main, Command::About);
+    CHECK(answers.empty());
+    for (int level = 7; level <= 8; ++level) {
+        answers = {Press(IDOK), Name(level == 7 ? longest : L"Bob", L"Bob", Leave::Ok),
+                   Press(IDOK)};
         PlayLevel(main, level);
         CHECK(answers.empty());
     }

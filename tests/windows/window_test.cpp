@@ -4,7 +4,11 @@
 // every menu item's state and the name prompt's answers read as the player meets them. Run
 // under wine on the end-to-end player's desktop.
 
+#include "game/texts.h"
 #include "win32/main_window.h"
+#include "win32/menus.h"
+#include "win32/twips.h"
+#include "win32/wide_text.h"
 #include "windows/check.h"
 #include "windows/window_board.h"
 
@@ -43,10 +47,56 @@ int IconSide(HWND window) {
     return bitmap.bmWidth;
 }
 
+// The window's outside width, in pixels.
+int OuterWidth(HWND window) {
+    RECT outer{};
+    GetWindowRect(window, &outer);
+    return Width(outer);
+}
+
+// The hint shown for the board as it is: its words, in the font it is drawn in, wrapped at its
+// width, take no more room than its box has, and the box lies within the window.
+void HintWhole(const Board& board) {
+    SendMessageW(
+        board.main, WM_COMMAND,
+        static_cast<WPARAM>(pylons::kCommandBase + static_cast<int>(pylons::texts::Command::Hint)),
+        0);
+    HWND hint = nullptr;
+    for (HWND control : Children(board.main, L"Static")) {
+        if ((GetWindowLongPtrW(control, GWL_STYLE) & SS_TYPEMASK) == SS_OWNERDRAW) {
+            hint = control;
+        }
+    }
+    CHECK(hint != nullptr && IsWindowVisible(hint));
+    if (hint == nullptr) {
+        return;
+    }
+    const std::wstring words = TextOf(hint);
+    CHECK(words.rfind(L"Hint: ring", 0) == 0);
+    const RECT box = PlaceOf(hint);
+    HDC dc = GetDC(hint);
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(hint, WM_GETFONT, 0, 0)));
+    RECT needs{0, 0, Width(box) - 8, 0};
+    DrawTextW(dc, words.c_str(), -1, &needs, DT_CALCRECT | DT_WORDBREAK | DT_CENTER);
+    SelectObject(dc, old);
+    ReleaseDC(hint, dc);
+    if (Height(needs) > Height(box) || Width(needs) > Width(box) - 8) {
+        std::printf("  the hint needs %dx%d of its %dx%d\n", Width(needs), Height(needs),
+                    Width(box), Height(box));
+    }
+    CHECK(Height(needs) <= Height(box) && Width(needs) <= Width(box) - 8);
+    const RECT client = board.Client();
+    CHECK(box.left >= 0 && box.right <= client.right && box.bottom <= client.bottom);
+}
+
 // At twice the DPI every part of the window is laid out at twice its size and place, its icon
-// is taken at the new size, and back at the first DPI everything is as it was.
+// is taken at the new size, and back at the first DPI everything is as it was. The window's
+// outside is as wide as the level says at either DPI (4005 window units: its frame comes off
+// the board), and the hint is whole at both.
 void MovedToAnotherDpi(const Board& board) {
     const int dpi = static_cast<int>(GetDpiForWindow(board.main));
+    CHECK(OuterWidth(board.main) == pylons::TwipsToPixels(4005, static_cast<UINT>(dpi)));
+    HintWhole(board);
     const RECT client = board.Client();
     const RECT ring = PlaceOf(board.rings.at(0));
     const RECT option = PlaceOf(board.options.at(0));
@@ -54,18 +104,22 @@ void MovedToAnotherDpi(const Board& board) {
     const int icon = IconSide(board.main);
 
     // The window takes its new size when the window manager has given it: waited for.
-    const auto moveTo = [&](int to, int clientWidth) {
+    const auto moveTo = [&](int to) {
         RECT suggested{};
         GetWindowRect(board.main, &suggested);
         suggested.right = suggested.left + Width(suggested) * to / dpi;
         suggested.bottom = suggested.top + Height(suggested) * to / dpi;
         SendMessageW(board.main, WM_DPICHANGED, MAKEWPARAM(to, to),
                      reinterpret_cast<LPARAM>(&suggested));
-        return WaitFor([&] { return Near(Width(board.Client()), clientWidth, 2); });
+        return WaitFor([&] {
+            return OuterWidth(board.main) == pylons::TwipsToPixels(4005, static_cast<UINT>(to));
+        });
     };
-    CHECK(moveTo(2 * dpi, 2 * Width(client)));
-    // Wine draws the frame at one size for every DPI, so the client may come out taller.
+    CHECK(moveTo(2 * dpi));
+    // Wine draws the frame at one size for every DPI, so the client may come out larger.
+    CHECK(Width(board.Client()) >= 2 * Width(client) - 2);
     CHECK(Height(board.Client()) >= 2 * Height(client) - 2);
+    HintWhole(board);
     const RECT bigRing = PlaceOf(board.rings.at(0));
     CHECK(Near(bigRing.left, 2 * ring.left, 1) && Near(bigRing.top, 2 * ring.top, 1));
     CHECK(Near(Width(bigRing), 2 * Width(ring), 1) && Near(Height(bigRing), 2 * Height(ring), 1));
@@ -75,7 +129,7 @@ void MovedToAnotherDpi(const Board& board) {
     CHECK(IconSide(board.main) == GetSystemMetricsForDpi(SM_CXICON, static_cast<UINT>(2 * dpi)));
     CHECK(IconSide(board.main) > icon);
 
-    CHECK(moveTo(dpi, Width(client)));
+    CHECK(moveTo(dpi));
     WaitFor([&] {
         const RECT now = board.Client();
         return EqualRect(&client, &now) != FALSE;
@@ -134,9 +188,48 @@ void CaptureTakenAway(const Board& board) {
     CHECK(GetCapture() == nullptr);
 }
 
+// In every language the game speaks, the status bar's panels hold the widest they ever read
+// (two-digit moves, a time of hours) in the status bar's own font, and the hint of level 5's
+// start fits its box.
+void EveryLanguageFits(const fs::path& dir) {
+    for (const std::string& language : pylons::texts::Languages()) {
+        pylons::texts::UseLanguage({language});
+        pylons::Win32MainWindow window(GetModuleHandleW(nullptr), dir / L"HiScore.Dat");
+        ShowWindow(window.Handle(), SW_SHOWNORMAL);
+        Pump();
+        const Board board(window.Handle());
+        const std::wstring widest[3] = {
+            pylons::FromGameText(pylons::texts::MovedPanel(88)),
+            pylons::FromGameText(pylons::texts::FastestPanel("8:88:88")), L"8:88:88"};
+        HDC dc = GetDC(board.status);
+        HGDIOBJ old =
+            SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(board.status, WM_GETFONT, 0, 0)));
+        for (int part = 0; part < 3; ++part) {
+            RECT room{};
+            SendMessageW(board.status, SB_GETRECT, static_cast<WPARAM>(part),
+                         reinterpret_cast<LPARAM>(&room));
+            SIZE needs{};
+            GetTextExtentPoint32W(dc, widest[part].c_str(), static_cast<int>(widest[part].size()),
+                                  &needs);
+            if (needs.cx > Width(room) - 4) {
+                std::printf("  %s: panel %d needs %ld px of %d for %ls\n", language.c_str(),
+                            part + 1, needs.cx, Width(room) - 4, widest[part].c_str());
+            }
+            CHECK(needs.cx <= Width(room) - 4);
+        }
+        SelectObject(dc, old);
+        ReleaseDC(board.status, dc);
+        DestroyWindow(window.Handle());
+        Pump();
+    }
+    pylons::texts::UseLanguage({});
+}
+
 } // namespace
 
-int main() {
+// With --at-this-dpi (a screen of another DPI already), no move to twice it: the rest as ever.
+int main(int argc, char** argv) {
+    const bool moveDpi = !(argc > 1 && std::string(argv[1]) == "--at-this-dpi");
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_BAR_CLASSES | ICC_STANDARD_CLASSES |
                                                        ICC_LISTVIEW_CLASSES | ICC_LINK_CLASS};
     InitCommonControlsEx(&controls);
@@ -150,11 +243,19 @@ int main() {
         Pump();
         const Board board(window.Handle());
         CHECK(board.rings.size() == 9 && board.options.size() == 4);
-        MovedToAnotherDpi(board);
+        if (moveDpi) {
+            MovedToAnotherDpi(board);
+        } else {
+            CHECK(OuterWidth(board.main) ==
+                  pylons::TwipsToPixels(4005, GetDpiForWindow(board.main)));
+            HintWhole(board);
+        }
         CaptureTakenAway(board);
         PlayedFromInside(window, board, (dir / L"HiScore.Dat").wstring());
         DestroyWindow(window.Handle());
+        Pump();
     }
+    EveryLanguageFits(dir);
     std::error_code ec;
     fs::remove_all(dir, ec);
     return pylons::testing::Result();
