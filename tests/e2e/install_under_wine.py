@@ -202,6 +202,54 @@ class Installer(WinePlayer):
               "the results are not in order: %r" % self.saved_scores[:2 * RECORD])
         os.chmod(self.program, 0o755)
 
+    def step_installed_game_keeps_scores_with_the_player(self):
+        """Even where its folder could be written (as by an administrator, or by the installer's
+        Start Pylons with the installer's rights), the installed game writes nothing beside
+        itself: its scores stay in %APPDATA%\\Pylons."""
+        os.chmod(self.program, 0o777)
+        game = self.start_game("C:\\Program Files\\Pylons\\Pylons.exe")
+        self.xdotool("windowactivate", "--sync", self.main)
+        self.keys("alt+F4")
+        self.wait_game_gone(game)
+        check(sorted(os.listdir(self.program)) == ["LICENSE.txt", "Pylons.exe", "Uninstall.exe"],
+              "the installed game wrote beside itself: %r" % os.listdir(self.program))
+        with open(self.appdata_scores, "rb") as f:
+            check(f.read() == self.saved_scores, "the player's scores changed")
+        os.chmod(self.program, 0o755)
+
+    def classes(self, key):
+        """The default value of a key of the registered file types, or None without the key."""
+        status, text = self.run_wine("reg", "query", "HKLM\\Software\\Classes\\" + key, "/ve")
+        if status != 0:
+            return None
+        found = re.search(r"\(Default\)\s+REG_SZ\s+(.*)", text)
+        return found.group(1).strip() if found else ""
+
+    def step_saved_games_open_with_the_game(self):
+        """The installer registers the saved games' type: the game's icon, opened by the game. A
+        saved game opened through the shell starts the installed game on it."""
+        program = "C:\\Program Files\\Pylons\\Pylons.exe"
+        check(self.classes(".WIM") == "Pylons.SavedGame", ".WIM is %r" % self.classes(".WIM"))
+        check(self.classes("Pylons.SavedGame\\DefaultIcon") == program + ",0",
+              "the icon is %r" % self.classes("Pylons.SavedGame\\DefaultIcon"))
+        check(self.classes("Pylons.SavedGame\\shell\\open\\command") == '"%s" "%%1"' % program,
+              "the open command is %r" % self.classes("Pylons.SavedGame\\shell\\open\\command"))
+        saved = os.path.join(self.work, "level six.WIM")
+        with open(saved, "wb") as f:
+            f.write(b"Pylons1.0V1265AKPQ45" + bytes([6, 6, 5, 4, 3, 2, 0, 0, 0, 0, 1]) +
+                    bytes(8 + 63) + struct.pack("<dd", 9, 40))
+        opener = subprocess.Popen(self.wine("start", "/unix", saved), cwd=self.work, env=self.env,
+                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.processes.append(opener)
+        self.main = self.wait_window("^Pylons - Level 6$")
+        self.shot("opened-through-the-shell")
+        listing = self.wait_for(lambda: (lambda t: t if "Moves 9" in t else None)(
+            self.run_wine(self.lister, "Pylons - Level 6")[1]), "the saved game's count is not shown")
+        check("Ring 1 on pole 2, can be moved" in listing, "the board is not the saved one:\n" + listing)
+        self.xdotool("windowactivate", "--sync", self.main)
+        self.keys("alt+F4")
+        self.wait_gone("^Pylons - Level 6$")
+
     def step_install_again(self):
         status, _ = self.run_wine(self.setup, "/S")
         check(status == 0, "installing again ended with status %d" % status)
@@ -222,6 +270,8 @@ class Installer(WinePlayer):
         subprocess.run(self.wineserver("-w"), env=self.env, timeout=120)
         check(not os.path.exists(self.shortcut), "the Start-menu shortcut is still there")
         check(self.registry() is None, "the uninstaller's registry entry is still there")
+        for key in ("Pylons.SavedGame", ".WIM"):
+            check(self.classes(key) is None, "the uninstaller left %s registered" % key)
         with open(self.appdata_scores, "rb") as f:
             check(f.read() == self.saved_scores, "uninstalling changed the player's scores")
 
@@ -299,7 +349,9 @@ def main():
     args = parser.parse_args()
     installer = Installer(args)
     return play_steps(installer, installer.start, (
-        installer.step_install, installer.step_scores_in_appdata, installer.step_install_again,
+        installer.step_install, installer.step_scores_in_appdata,
+        installer.step_installed_game_keeps_scores_with_the_player,
+        installer.step_saved_games_open_with_the_game, installer.step_install_again,
         installer.step_uninstall, installer.step_portable_zip, installer.step_install_by_pages))
 
 if __name__ == "__main__":
