@@ -15,8 +15,7 @@
 #include <emscripten.h>
 
 #include <cstdint>
-#include <fstream>
-#include <iterator>
+#include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
@@ -57,9 +56,18 @@ std::string Colour(Rgb colour) {
     return text;
 }
 
+// Plain C files: the page need not carry iostreams' locales for one small file.
 std::string FileBytes(const char* path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::string bytes;
+    if (std::FILE* file = std::fopen(path, "rb")) {
+        char chunk[1024];
+        std::size_t got = 0;
+        while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
+            bytes.append(chunk, got);
+        }
+        std::fclose(file);
+    }
+    return bytes;
 }
 
 void Box(Json& json, std::string_view key, const layout::Box& box) {

@@ -10,32 +10,16 @@
   const GAMES = '/games';
   const $ = (id) => document.getElementById(id);
 
-  // The page keeps working offline once it has been opened.
-  if ('serviceWorker' in navigator) {
-    navigator.serviceWorker.register('sw.js').catch(() => {});
-  }
-
-  const game = await createPylons({});
-  const FS = game.FS;
-  // The game speaks the first of the browser's languages it has, English where it has none.
-  const spoken = game.ccall('pylons_languages', 'string', ['string'],
-                            [(navigator.languages || [navigator.language]).join(',')]);
-  document.documentElement.lang = spoken || 'en';
-  const fixed = JSON.parse(game.UTF8ToString(game._pylons_static()));
-  let state = null;
-  let asked = null; // the question the page shows now
-  let wakeTimer = 0;
-  let scoresToKeep = false;
-
   // --- HiScore.Dat in the browser's storage -------------------------------------------------
 
+  let scoresToKeep = false;
   const sync = (populate) => new Promise((resolve) => FS.syncfs(populate, resolve));
   // Reads the file as the other tabs left it, lets the game read, merge and write it, and makes
   // what it wrote lasting: one step for all tabs of the game at once.
   async function withScores(step) {
     const run = async () => {
       await sync(true);
-      step();
+      await step();
       if (scoresToKeep) {
         scoresToKeep = false;
         await sync(false);
@@ -55,6 +39,37 @@
       run();
     }
   }
+
+  // The game loads (the .wasm is fetched and compiled) while HiScore.Dat's folder is read from
+  // the browser's storage: the module's file system is there before its code is.
+  const module = {};
+  const loading = createPylons(module);
+  const FS = module.FS;
+  FS.mkdir(SCORES);
+  FS.mount(FS.filesystems.IDBFS, {}, SCORES);
+  FS.mkdir(GAMES);
+  let pageBuilt = null;
+  const built = new Promise((resolve) => {
+    pageBuilt = resolve;
+  });
+  loading.catch(() => pageBuilt(false));
+  // The game starts (and reads the scores) once the page around it stands. Reading alone needs
+  // no lock: the storage hands over the folder as one tab last wrote it whole.
+  const started = sync(true).then(async () => {
+    if (await built) {
+      call(game._pylons_start);
+    }
+  });
+
+  const game = await loading;
+  // The game speaks the first of the browser's languages it has, English where it has none.
+  const spoken = game.ccall('pylons_languages', 'string', ['string'],
+                            [(navigator.languages || [navigator.language]).join(',')]);
+  document.documentElement.lang = spoken || 'en';
+  const fixed = JSON.parse(game.UTF8ToString(game._pylons_static()));
+  let state = null;
+  let asked = null; // the question the page shows now
+  let wakeTimer = 0;
 
   // --- the window -----------------------------------------------------------------------------
 
@@ -523,14 +538,16 @@
 
   // --- start ------------------------------------------------------------------------------------
 
-  FS.mkdir(SCORES);
-  FS.mount(FS.filesystems.IDBFS, {}, SCORES);
-  FS.mkdir(GAMES);
   if (navigator.storage && navigator.storage.persist) {
     navigator.storage.persist().catch(() => {});
   }
   $('frmMain').hidden = false;
-  await withScores(() => call(game._pylons_start));
+  pageBuilt(true);
+  await started;
   board.focus();
   requestAnimationFrame(() => performance.mark('pylons-board')); // the first board is drawn
+  // The page keeps working offline once it has been opened.
+  if ('serviceWorker' in navigator) {
+    navigator.serviceWorker.register('sw.js').catch(() => {});
+  }
 })();
