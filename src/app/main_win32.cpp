@@ -35,7 +35,8 @@ std::filesystem::path PlayerFolder() {
 bool Installed(const std::filesystem::path& programFolder) {
     wchar_t folder[32768] = {};
     DWORD size = sizeof folder;
-    if (RegGetValueW(HKEY_LOCAL_MACHINE, L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Pylons",
+    if (RegGetValueW(HKEY_LOCAL_MACHINE,
+                     L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Pylons",
                      L"InstallLocation", RRF_RT_REG_SZ | RRF_SUBKEY_WOW6464KEY, nullptr, folder,
                      &size) != ERROR_SUCCESS) {
         return false;

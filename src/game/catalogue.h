@@ -31,7 +31,7 @@ public:
 
 private:
     struct Entry {
-        std::string_view key; // context "\x04" English, or the English alone
+        std::string_view key;         // context "\x04" English, or the English alone
         std::string_view translation; // the plural forms one after the other, each ended by 0
     };
     const Entry* Lookup(std::string_view context, std::string_view english) const;

@@ -36,12 +36,11 @@ void frmMain::FinishLevel() {
 
 void frmMain::TellFinished(int level) {
     if (level == 9) {
-        Ask(MessageQuestion{texts::AllDone(), MsgStyle::YesNo},
-            [this](const Answer& answer) {
-                if (answer.button == MsgResult::Yes) {
-                    mnuQuit_Click();
-                }
-            });
+        Ask(MessageQuestion{texts::AllDone(), MsgStyle::YesNo}, [this](const Answer& answer) {
+            if (answer.button == MsgResult::Yes) {
+                mnuQuit_Click();
+            }
+        });
         return;
     }
     Ask(MessageQuestion{std::string(level <= 5 ? texts::kNextLevelSmall : texts::kNextLevelLarge),
