@@ -40,6 +40,7 @@ class Listener:
     def __init__(self, player, out):
         self.player = player
         self.log = os.path.join(out, "orca-debug.log")
+        self.output = os.path.join(out, "orca-output.txt")
         self.heard_from = 0
         self.orca = None
 
@@ -51,13 +52,20 @@ class Listener:
                    LANGUAGE="",
                    XDG_DATA_HOME=os.path.join(home, ".local", "share"),
                    DBUS_SESSION_BUS_ADDRESS=os.environ["DBUS_SESSION_BUS_ADDRESS"])
-        self.orca = subprocess.Popen(["/usr/bin/python3", "-c", LINE_BUFFERED_ORCA,
-                                      "--debug-file", self.log],
-                                     env=env, stdout=subprocess.DEVNULL,
-                                     stderr=subprocess.DEVNULL)
+        # Orca refuses to start while another Orca of the same user runs (the tests that run
+        # it take turns); what it prints then, or on any other early end, is kept and told.
+        with open(self.output, "w") as output:
+            self.orca = subprocess.Popen(["/usr/bin/python3", "-c", LINE_BUFFERED_ORCA,
+                                          "--debug-file", self.log],
+                                         env=env, stdout=output, stderr=subprocess.STDOUT)
         # Orca is on the bus as an application of its own once it listens; on a machine busy
         # with valgrind's run of the game that can take over a minute.
-        find_app("orca", timeout=150)
+        try:
+            find_app("orca", timeout=150, process=self.orca)
+        except StepFailed as failure:
+            with open(self.output, errors="replace") as output:
+                said = output.read().strip()[-600:]
+            raise StepFailed("%s; Orca printed: %s" % (failure, said or "nothing"))
         self.wait_said("Screen reader on")
 
     def spoken(self):

@@ -28,9 +28,14 @@ from play_as_player import Player, StepFailed, check  # noqa: E402
 UNNAMED_ROLES = {"menu bar", "popup menu", "separator"}
 
 
-def find_app(name, timeout=20):
+def find_app(name, timeout=20, process=None):
+    """The application of that name on the bus; when its process is given, a process that ends
+    before it shows is a failure at once."""
     end = time.time() + timeout
     while time.time() < end:
+        if process is not None and process.poll() is not None:
+            raise StepFailed("%s ended (exit code %d) before it showed on the accessibility bus"
+                             % (name, process.returncode))
         desktop = pyatspi.Registry.getDesktop(0)
         for i in range(desktop.childCount):
             app = desktop.getChildAtIndex(i)
