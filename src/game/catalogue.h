@@ -19,6 +19,8 @@ public:
     // Nothing for bytes that are no catalogue: too short, a wrong magic number, tables that
     // point outside the file, or a plural rule that cannot be read.
     static std::optional<MoCatalogue> Read(std::span<const std::uint8_t> bytes);
+    // Bytes that end with the statement cannot hold a catalogue's texts.
+    static std::optional<MoCatalogue> Read(std::vector<std::uint8_t>&&) = delete;
 
     // The translation of a text, if the catalogue has one (an empty translation is none).
     std::optional<std::string_view> Find(std::string_view context, std::string_view english) const;

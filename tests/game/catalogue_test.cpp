@@ -189,11 +189,13 @@ TEST(DamagedCatalogues, AreNoCatalogueAndTheGameStaysEnglish) {
     for (const std::string& header : {std::string("Plural-Forms: nplurals=2; plural=(n !=;\n"),
                                       std::string("Plural-Forms: nplurals=0; plural=0;\n"),
                                       std::string("Plural-Forms: plural=n;\n")}) {
-        EXPECT_FALSE(MoCatalogue::Read(MoFile({{"", header}}))) << header;
+        const auto file = MoFile({{"", header}});
+        EXPECT_FALSE(MoCatalogue::Read(file)) << header;
     }
-    const auto fewForms =
-        MoCatalogue::Read(MoFile({{"", "Plural-Forms: nplurals=3; plural=n%3;\n"},
-                                  {std::string("%1 move\0%1 moves", 16), "%1 zet"}}));
+    // A catalogue reads its texts in place: its bytes stay while it is used.
+    const auto fewFormsFile = MoFile({{"", "Plural-Forms: nplurals=3; plural=n%3;\n"},
+                                      {std::string("%1 move\0%1 moves", 16), "%1 zet"}});
+    const auto fewForms = MoCatalogue::Read(fewFormsFile);
     ASSERT_TRUE(fewForms);
     EXPECT_EQ(fewForms->FindPlural("", "%1 move", 2), std::nullopt) << "a form the file lacks";
     EXPECT_EQ(fewForms->FindPlural("", "%1 move", 3), "%1 zet");
