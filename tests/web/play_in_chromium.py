@@ -34,13 +34,40 @@ from play_as_player import DEFAULT_RECORD, SIGNATURE, StepFailed, check, solve  
 
 TWIPS = 15
 
+# Run before the page's own scripts: while window.storageDown holds, the browser's storage
+# refuses to hand the game's folder over (a read fails), but takes what the page stores.
+STORAGE_DOWN = """
+    (() => {
+      let createPylons = null;
+      window.storageDown = true;
+      Object.defineProperty(window, 'createPylons', {
+        configurable: true,
+        set: (create) => { createPylons = create; },
+        get: () => createPylons && ((module) => {
+          const loading = createPylons(module);
+          const syncfs = module.FS.syncfs;
+          module.FS.syncfs = (populate, done) => {
+            if (populate && window.storageDown) {
+              setTimeout(() => done(new Error('The storage is not available')));
+            } else {
+              syncfs(populate, done);
+            }
+          };
+          return loading;
+        }),
+      });
+    })();
+"""
+
 
 class Site:
-    """The page's folder on a plain static server of its own, which can be stopped."""
+    """The page's folder on a plain static server of its own, which can be stopped, and whose
+    files named in `slow` come late, as over a slow network."""
 
     def __init__(self, folder):
         handler = functools.partial(Quiet, directory=folder)
         self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+        self.server.slow = set()
         self.url = "http://127.0.0.1:%d/" % self.server.server_address[1]
         self.thread = threading.Thread(target=self.server.serve_forever, daemon=True)
         self.thread.start()
@@ -59,6 +86,16 @@ class Quiet(http.server.SimpleHTTPRequestHandler):
 
     def log_message(self, *args):
         pass
+
+    def end_headers(self):
+        # Every load asks the server again, as after a new version was published.
+        self.send_header("Cache-Control", "no-cache")
+        super().end_headers()
+
+    def do_GET(self):
+        if self.path.split("?")[0].lstrip("/") in self.server.slow:
+            time.sleep(0.5)
+        super().do_GET()
 
 
 class WebPlayer:
@@ -488,10 +525,18 @@ class WebPlayer:
         check(read[1] == "Moves 4", "the desktop game reads %r" % read[1])
 
     def step_reload_keeps_the_scores(self):
+        """Reloaded over a slow network: the stored scores are read before the game's .wasm
+        has come, and the game still starts with them."""
         expected = self.first_record + DEFAULT_RECORD * 20
-        self.load_page()
+        self.site.server.slow = {"pylons.wasm"}
+        try:
+            self.load_page()
+        finally:
+            self.site.server.slow = set()
         self.shot("reloaded")
-        check(self.scores() == expected, "HiScore.Dat after a reload differs")
+        stored = self.scores()
+        check(stored == expected, "HiScore.Dat after a reload differs: %r, not %r" % (
+            stored[:86] if stored else stored, expected[:86]))
         time_text = self.first_record[25:35].decode("ascii")
         check(self.panel(2) == "Fastest time " + time_text, "panel 2 reads %r" % self.panel(2))
 
@@ -530,6 +575,46 @@ class WebPlayer:
         driver.close()
         driver.switch_to.window(first)
 
+    def step_storage_that_cannot_be_read(self):
+        """The browser's storage will not hand the scores over: the game plays with its
+        defaults, and neither its start nor a result entered meanwhile writes over the player's
+        stored scores; once the storage answers again, a new result joins the stored ones."""
+        stored = self.scores()
+        fault = self.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument",
+                                            {"source": STORAGE_DOWN})
+        try:
+            self.load_page()
+        finally:
+            self.driver.execute_cdp_cmd("Page.removeScriptToEvaluateOnNewDocument",
+                                        {"identifier": fault["identifier"]})
+        default_time = DEFAULT_RECORD[25:35].decode("ascii")
+        check(self.panel(2) == "Fastest time " + default_time,
+              "the page read its scores after all: panel 2 reads %r" % self.panel(2))
+        self.shot("storage-refused")
+        check(self.scores() == stored, "the game's start wrote over the stored scores")
+        self.finish_near_the_end(4, "Cy")
+        check(self.scores() == stored, "a result entered wrote over the stored scores")
+        self.js("window.storageDown = false")
+        self.finish_near_the_end(5, "Di")
+        data = self.wait_for("the level-5 result did not reach HiScore.Dat",
+                             lambda: self.scores() if self.scores()[258:260] == b"Di" else None)
+        check(data[:258] == stored[:258], "the results before level 5's were lost or changed")
+        check(data[301:] == stored[301:], "the records after level 5's first changed")
+
+    def finish_near_the_end(self, level, name):
+        """Opens a game one move from the end of a level of three poles, makes the move and
+        enters the name for its first place."""
+        poles = [[], [1], list(range(level, 1, -1))]
+        near = self.write_game("near%d.WIM" % level, level, poles, 20, 30)
+        self.open_game(near)
+        self.wait_for("the level-%d game did not open" % level, lambda: self.moves() == "Moves 20")
+        self.stacks = poles
+        self.move(2, 3)
+        self.answer_first_place(name)
+        self.press(self.wait_dialog("Pylons"), "OK")
+        self.wait_for("level %d did not start" % (level + 1),
+                      lambda: self.title() == "Pylons - Level %d" % (level + 1))
+
     def step_offline(self):
         self.wait_for("the service worker never took the page", lambda: self.js(
             "return navigator.serviceWorker && navigator.serviceWorker.controller !== null"))
@@ -564,7 +649,8 @@ def main():
              player.step_save_open_and_a_foreign_file,
              player.step_games_between_the_desktop_and_the_web,
              player.step_reload_keeps_the_scores, player.step_a_finger,
-             player.step_two_tabs_at_once, player.step_page_says_nothing_wrong,
+             player.step_two_tabs_at_once, player.step_storage_that_cannot_be_read,
+             player.step_page_says_nothing_wrong,
              player.step_offline]
     current = "starting"
     try:

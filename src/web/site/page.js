@@ -13,16 +13,25 @@
   // --- HiScore.Dat in the browser's storage -------------------------------------------------
 
   let scoresToKeep = false;
-  const sync = (populate) => new Promise((resolve) => FS.syncfs(populate, resolve));
+  // Scores the page could not read from the storage are never written over there: a failed read
+  // leaves the game with its defaults for this visit, and the player's stored results as they are.
+  let scoresRead = false;
+  // Reads the folder from the storage (true) or stores it there (false); gives the storage's
+  // error, or null.
+  const sync = (populate) => new Promise((resolve) => {
+    FS.syncfs(populate, (error) => resolve(error || null));
+  });
   // Reads the file as the other tabs left it, lets the game read, merge and write it, and makes
   // what it wrote lasting: one step for all tabs of the game at once.
   async function withScores(step) {
     const run = async () => {
-      await sync(true);
+      const unread = await sync(true);
       await step();
       if (scoresToKeep) {
         scoresToKeep = false;
-        await sync(false);
+        if (!unread) {
+          await sync(false);
+        }
       }
     };
     if (navigator.locks) {
@@ -32,6 +41,9 @@
     }
   }
   function keepScores() {
+    if (!scoresRead) {
+      return;
+    }
     const run = () => sync(false);
     if (navigator.locks) {
       navigator.locks.request('pylons-HiScore.Dat', run);
@@ -40,14 +52,16 @@
     }
   }
 
-  // The game loads (the .wasm is fetched and compiled) while HiScore.Dat's folder is read from
-  // the browser's storage: the module's file system is there before its code is.
+  // The game loads (the .wasm is fetched and compiled) while the browser opens HiScore.Dat's
+  // storage. The file itself is read once the module's memory is there: a file read into the
+  // module's file system before that has nowhere to go, and the game would find none.
   const module = {};
   const loading = createPylons(module);
   const FS = module.FS;
   FS.mkdir(SCORES);
   FS.mount(FS.filesystems.IDBFS, {}, SCORES);
   FS.mkdir(GAMES);
+  FS.filesystems.IDBFS.getDB(SCORES, () => {});
   let pageBuilt = null;
   const built = new Promise((resolve) => {
     pageBuilt = resolve;
@@ -55,7 +69,8 @@
   loading.catch(() => pageBuilt(false));
   // The game starts (and reads the scores) once the page around it stands. Reading alone needs
   // no lock: the storage hands over the folder as one tab last wrote it whole.
-  const started = sync(true).then(async () => {
+  const started = loading.then(() => sync(true)).then(async (unread) => {
+    scoresRead = !unread;
     if (await built) {
       call(game._pylons_start);
     }
