@@ -9,7 +9,8 @@ namespace pylons {
 using texts::Command;
 
 Hit PlayerInput::HitTest(double x, double y) const {
-    if (x < 0 || y < 0 || x >= game_.Window.Width || y >= layout::kClientHeight) {
+    const double width = clientWidth_.value_or(game_.Window.Width);
+    if (x < 0 || y < 0 || x >= width || y >= layout::kClientHeight) {
         return {};
     }
     if (y >= layout::kStatusBarTop) {

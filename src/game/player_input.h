@@ -50,6 +50,10 @@ public:
     // number on top where two meet), or the window's own surface (the board, the poles and the
     // small buttons above them), which is where a ring may be dropped.
     Hit HitTest(double x, double y) const;
+    // The client area's width in window units, for a frontend whose window width takes in the
+    // system's frame (the Windows game): a point past the client area, over the frame or beyond
+    // it, is outside. Without it the client area is the whole window width.
+    void SetClientWidth(double width) { clientWidth_ = width; }
 
     // The mouse pressed at a point: the top ring of a pole there is lifted (a ring lifted by
     // its key is put back first, the mouse taking over). Any press stops Solve.
@@ -109,6 +113,7 @@ private:
 
     frmMain& game_;
     std::optional<Lift> lift_;
+    std::optional<double> clientWidth_;
     double pressX_ = 0; // where the mouse took the lifted ring, and the ring's picture then
     double pressY_ = 0;
     double pictureLeft_ = 0;

@@ -82,6 +82,7 @@ void Win32MainWindow::Refresh() {
     game_.Screen = {PixelsToTwips(work.right - work.left, dpi_),
                     PixelsToTwips(work.bottom - work.top, dpi_)};
     board_.LayOut(window_, dpi_);
+    input_.SetClientWidth(board_.ClientTwips());
     board_.Draw(window_, dpi_);
     drag_.Show(game_, input_, dpi_);
     ShowEnabled(GetMenu(window_), input_);

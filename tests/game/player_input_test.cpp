@@ -142,6 +142,7 @@ struct ReleaseCase {
     double y;
     double moves;
     Layout after;
+    double clientWidth = 0; // where the window's width takes in its frame (Windows)
 };
 
 class Releases : public ::testing::TestWithParam<ReleaseCase> {};
@@ -149,6 +150,9 @@ class Releases : public ::testing::TestWithParam<ReleaseCase> {};
 TEST_P(Releases, DropOnlyOverTheWindowSurface) {
     GameFixture f;
     PlayerInput input(f.game);
+    if (GetParam().clientWidth > 0) {
+        input.SetClientWidth(GetParam().clientWidth);
+    }
     const auto [x, y] = testing::RingCentre(f.game, 1);
     input.PointerDown(x, y);
     input.PointerMove(testing::ColumnCentre(f.game, 3), 300, true);
@@ -170,7 +174,11 @@ INSTANTIATE_TEST_SUITE_P(
         ReleaseCase{"over ring 3", 360, 3800, 0, {{{3, 2, 1}, {}, {}, {}}}},
         ReleaseCase{"over the status bar", 2000, 4300, 0, {{{3, 2, 1}, {}, {}, {}}}},
         ReleaseCase{"right of the window", 4100, 1000, 0, {{{3, 2, 1}, {}, {}, {}}}},
-        ReleaseCase{"below the window", 3300, 5000, 0, {{{3, 2, 1}, {}, {}, {}}}}),
+        ReleaseCase{"below the window", 3300, 5000, 0, {{{3, 2, 1}, {}, {}, {}}}},
+        ReleaseCase{"at the last unit of a client area narrower than the window", 3779, 1000, 1,
+                    {{{3, 2}, {}, {1}, {}}}, 3780},
+        ReleaseCase{"over the window's frame, right of its client area", 3780, 1000, 0,
+                    {{{3, 2, 1}, {}, {}, {}}}, 3780}),
     testing::ByWhat());
 
 TEST_F(Input, ADragThatNeverLeavesItsRingStartsNothing) {

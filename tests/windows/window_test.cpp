@@ -188,6 +188,31 @@ void CaptureTakenAway(const Board& board) {
     CHECK(GetCapture() == nullptr);
 }
 
+// A ring carried over pole 2 and let go just right of the client area, over the window's frame
+// (the mouse capture still reports it, in client coordinates): it goes back and counts nothing,
+// as anywhere else outside the board.
+void ReleasedOverTheFrame(const Board& board) {
+    HWND ring = board.FreeRing();
+    CHECK(ring != nullptr);
+    if (ring == nullptr) {
+        return;
+    }
+    const std::wstring moves = board.Panel(0);
+    const std::wstring name = TextOf(ring);
+    const RECT client = board.Client();
+    SendMessageW(board.main, WM_LBUTTONDOWN, MK_LBUTTON, Board::On(ring));
+    SendMessageW(board.main, WM_MOUSEMOVE, MK_LBUTTON, board.OverPole2());
+    const LPARAM frame = MAKELPARAM(client.right + 1, HIWORD(board.OverPole2()));
+    SendMessageW(board.main, WM_MOUSEMOVE, MK_LBUTTON, frame);
+    SendMessageW(board.main, WM_LBUTTONUP, 0, frame);
+    Pump();
+    CHECK(OuterWidth(board.main) > client.right + 1);
+    CHECK(board.Panel(0) == moves);
+    CHECK(TextOf(ring) == name);
+    CHECK(!IsWindowVisible(board.outline));
+    CHECK(GetCapture() == nullptr);
+}
+
 // In every language the game speaks, the status bar's panels hold the widest they ever read
 // (two-digit moves, a time of hours) in the status bar's own font, and the hint of level 5's
 // start fits its box.
@@ -250,6 +275,7 @@ int main(int argc, char** argv) {
                   pylons::TwipsToPixels(4005, GetDpiForWindow(board.main)));
             HintWhole(board);
         }
+        ReleasedOverTheFrame(board);
         CaptureTakenAway(board);
         PlayedFromInside(window, board, (dir / L"HiScore.Dat").wstring());
         DestroyWindow(window.Handle());
