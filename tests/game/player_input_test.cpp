@@ -175,10 +175,18 @@ INSTANTIATE_TEST_SUITE_P(
         ReleaseCase{"over the status bar", 2000, 4300, 0, {{{3, 2, 1}, {}, {}, {}}}},
         ReleaseCase{"right of the window", 4100, 1000, 0, {{{3, 2, 1}, {}, {}, {}}}},
         ReleaseCase{"below the window", 3300, 5000, 0, {{{3, 2, 1}, {}, {}, {}}}},
-        ReleaseCase{"at the last unit of a client area narrower than the window", 3779, 1000, 1,
-                    {{{3, 2}, {}, {1}, {}}}, 3780},
-        ReleaseCase{"over the window's frame, right of its client area", 3780, 1000, 0,
-                    {{{3, 2, 1}, {}, {}, {}}}, 3780}),
+        ReleaseCase{"at the last unit of a client area narrower than the window",
+                    3779,
+                    1000,
+                    1,
+                    {{{3, 2}, {}, {1}, {}}},
+                    3780},
+        ReleaseCase{"over the window's frame, right of its client area",
+                    3780,
+                    1000,
+                    0,
+                    {{{3, 2, 1}, {}, {}, {}}},
+                    3780}),
     testing::ByWhat());
 
 TEST_F(Input, ADragThatNeverLeavesItsRingStartsNothing) {
