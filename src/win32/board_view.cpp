@@ -17,10 +17,6 @@ namespace {
 
 constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
 
-COLORREF Colour(Rgb rgb) {
-    return RGB(rgb.red, rgb.green, rgb.blue);
-}
-
 // Sets a control's text only when it changes: each change is a name change that a screen reader
 // may speak again.
 void SetText(HWND control, const std::wstring& text) {
@@ -245,6 +241,7 @@ void BoardView::PaintPoles(HDC dc, UINT dpi) const {
         return TwipsToPixels(twips, dpi);
     };
     const auto& hint = game_.ShownHint;
+    const BoardColours colours = BoardColoursFor(HighContrast());
     for (int p = 1; p <= 4; ++p) {
         if (!game_.shpPaal[static_cast<std::size_t>(p - 1)].Visible) {
             continue;
@@ -252,8 +249,7 @@ void BoardView::PaintPoles(HDC dc, UINT dpi) const {
         const RECT pole{px(layout::kPoleLefts[p - 1]), px(layout::kPoleTop),
                         px(layout::kPoleLefts[p - 1] + layout::kPoleWidth),
                         px(layout::kPoleTop + layout::kPoleHeight)};
-        HBRUSH brush =
-            CreateSolidBrush(Colour(hint && hint->pole == p ? look::kHintPole : look::kPole));
+        HBRUSH brush = CreateSolidBrush(hint && hint->pole == p ? colours.hintPole : colours.pole);
         FillRect(dc, &pole, brush);
         DeleteObject(brush);
     }
@@ -270,8 +266,7 @@ void BoardView::PaintRing(HWND ring, int number) const {
     DeleteObject(brush);
     DrawEdge(dc, &area, BDR_RAISEDINNER, BF_RECT);
     if (game_.ShownHint && game_.ShownHint->ring == number) {
-        HBRUSH frame = CreateSolidBrush(HighContrast() ? GetSysColor(COLOR_HIGHLIGHT)
-                                                       : Colour(look::kHintFrame));
+        HBRUSH frame = CreateSolidBrush(BoardColoursFor(HighContrast()).hintFrame);
         for (int inset = 0; inset < look::kHintFrameWidth; ++inset) {
             RECT edge = area;
             InflateRect(&edge, -inset, -inset);

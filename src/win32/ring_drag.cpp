@@ -14,11 +14,7 @@ LRESULT CALLBACK OutlineProc(HWND outline, UINT message, WPARAM wParam, LPARAM l
         HDC dc = BeginPaint(outline, &paint);
         RECT area{};
         GetClientRect(outline, &area);
-        // The system's text on its button face, the board's colour: it shows on the board in any
-        // scheme (black on the usual grey, white on high contrast's black); in high contrast the
-        // system's highlight.
-        HBRUSH brush =
-            CreateSolidBrush(GetSysColor(HighContrast() ? COLOR_HIGHLIGHT : COLOR_BTNTEXT));
+        HBRUSH brush = CreateSolidBrush(BoardColoursFor(HighContrast()).outline);
         FillRect(dc, &area, brush);
         DeleteObject(brush);
         EndPaint(outline, &paint);

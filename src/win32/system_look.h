@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/look.h"
+
 #include <windows.h>
 
 namespace pylons {
@@ -11,6 +13,29 @@ inline bool HighContrast() {
     HIGHCONTRASTW contrast{sizeof contrast, 0, nullptr};
     return SystemParametersInfoW(SPI_GETHIGHCONTRAST, sizeof contrast, &contrast, 0) != FALSE &&
            (contrast.dwFlags & HCF_HIGHCONTRASTON) != 0;
+}
+
+inline COLORREF Colour(Rgb rgb) {
+    return RGB(rgb.red, rgb.green, rgb.blue);
+}
+
+// What the board is drawn in beside the rings, which keep their own colours. The game's wooden
+// poles, gold hint pole and blue hint frame; under high contrast the scheme's own colours, so
+// that each shows on the board (the window's button face) whatever the scheme. The outline of a
+// lifted ring is the button text, which shows on the board in any scheme, or the highlight.
+struct BoardColours {
+    COLORREF pole;
+    COLORREF hintPole;
+    COLORREF hintFrame;
+    COLORREF outline;
+};
+inline BoardColours BoardColoursFor(bool highContrast) {
+    if (highContrast) {
+        return {GetSysColor(COLOR_BTNTEXT), GetSysColor(COLOR_HIGHLIGHT),
+                GetSysColor(COLOR_HIGHLIGHT), GetSysColor(COLOR_HIGHLIGHT)};
+    }
+    return {Colour(look::kPole), Colour(look::kHintPole), Colour(look::kHintFrame),
+            GetSysColor(COLOR_BTNTEXT)};
 }
 
 // The message font of the system at the DPI; the caller deletes it.

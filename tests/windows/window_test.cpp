@@ -7,6 +7,7 @@
 #include "game/texts.h"
 #include "win32/main_window.h"
 #include "win32/menus.h"
+#include "win32/system_look.h"
 #include "win32/twips.h"
 #include "win32/wide_text.h"
 #include "windows/check.h"
@@ -188,6 +189,22 @@ void CaptureTakenAway(const Board& board) {
     CHECK(GetCapture() == nullptr);
 }
 
+// Under high contrast the board beside the rings is drawn in the scheme's colours, each unlike
+// the board's own face; without it, in the game's. (Wine has no high-contrast switch, so the
+// choice is checked here rather than on the screen.)
+void HighContrastColours() {
+    const pylons::BoardColours high = pylons::BoardColoursFor(true);
+    const COLORREF face = GetSysColor(COLOR_BTNFACE);
+    for (COLORREF colour : {high.pole, high.hintPole, high.hintFrame, high.outline}) {
+        CHECK(colour != face);
+        CHECK(colour == GetSysColor(COLOR_BTNTEXT) || colour == GetSysColor(COLOR_HIGHLIGHT));
+    }
+    CHECK(high.hintPole != high.pole);
+    const pylons::BoardColours usual = pylons::BoardColoursFor(false);
+    CHECK(usual.pole == pylons::Colour(pylons::look::kPole));
+    CHECK(usual.hintFrame == pylons::Colour(pylons::look::kHintFrame));
+}
+
 // A ring carried over pole 2 and let go just right of the client area, over the window's frame
 // (the mouse capture still reports it, in client coordinates): it goes back and counts nothing,
 // as anywhere else outside the board.
@@ -275,6 +292,7 @@ int main(int argc, char** argv) {
                   pylons::TwipsToPixels(4005, GetDpiForWindow(board.main)));
             HintWhole(board);
         }
+        HighContrastColours();
         ReleasedOverTheFrame(board);
         CaptureTakenAway(board);
         PlayedFromInside(window, board, (dir / L"HiScore.Dat").wstring());
