@@ -2,9 +2,11 @@
 
 #include "game/texts.h"
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 namespace pylons {
 
@@ -96,6 +98,15 @@ struct FileDialog {
     bool PathMustExist = true;                     // the chosen file's folder must exist
     bool FileMustExist = true;                     // open form
     std::filesystem::path FileName;
+
+    // The filter's two halves: what the game's files are called, and the pattern they match.
+    std::string_view FilterName() const { return std::string_view(Filter).substr(0, Bar()); }
+    std::string_view FilterPattern() const {
+        return Bar() < Filter.size() ? std::string_view(Filter).substr(Bar() + 1) : "";
+    }
+
+private:
+    std::size_t Bar() const { return std::min(Filter.find('|'), Filter.size()); }
 };
 
 } // namespace pylons

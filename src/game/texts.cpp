@@ -235,6 +235,13 @@ std::string PutBack(int ring, int pole) {
     return Format(Msg("Ring %1 put back on pole %2"), {Number(ring), Number(pole)});
 }
 
+void AddSaid(std::string& toSay, std::string_view words) {
+    if (!toSay.empty()) {
+        toSay += ". ";
+    }
+    toSay += words;
+}
+
 std::string PoleName(int pole) {
     // TRANSLATORS: the name of the small button above a pole, for screen readers.
     return Format(Msg("Pole %1"), {Number(pole)});

@@ -168,6 +168,9 @@ std::string Stayed(int ring, int from, int target, int narrowerTop);
 std::string Finished(int level, double moves);
 std::string Lifted(int ring, int pole);
 std::string PutBack(int ring, int pole);
+// What one event made the game say is said at once, in the order it came: each announcement is
+// added to the words still to be said.
+void AddSaid(std::string& toSay, std::string_view words);
 
 // What a screen reader says of the board.
 std::string PoleName(int pole);                                       // the pole's button: "Pole 2"

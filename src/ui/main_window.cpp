@@ -30,7 +30,7 @@ MainWindow::MainWindow(const std::filesystem::path& hiScoreFile)
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
     desktop_.BeforeDialogs([this] { Refresh(); });
-    desktop_.OnAnnounce([this](const QString& words) { toSay_ << words; });
+    desktop_.OnAnnounce([this](std::string_view words) { texts::AddSaid(toSay_, words); });
     BuildMenus();
     BuildBoard();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
@@ -97,8 +97,8 @@ void MainWindow::Refresh() {
     DescribeForScreenReaders();
     // What one event made the game say is said at once, in its order; before the window shows,
     // nobody could hear it, so it waits.
-    if (!toSay_.isEmpty() && isVisible()) {
-        announcer_->Say(toSay_.join(QStringLiteral(". ")));
+    if (!toSay_.empty() && isVisible()) {
+        announcer_->Say(FromGameText(toSay_));
         toSay_.clear();
     }
     if (const auto ms = input_.MsUntilWake()) {

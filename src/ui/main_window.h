@@ -65,7 +65,7 @@ private:
     QtDesktop desktop_;
     frmMain game_;
     PlayerInput input_{game_};
-    QStringList toSay_; // announcements not yet said: said together once the event is handled
+    std::string toSay_; // announcements not yet said: said together once the event is handled
     QWidget* board_ = nullptr;
     std::array<QRadioButton*, 4> optPaal_{};
     std::array<PoleShape*, 4> shpPaal_{};

@@ -111,12 +111,8 @@ Answer QtDesktop::Show(const FileQuestion& file) {
     Answer answer;
     GameFileDialog dialog(owner_, FromGameText(settings.DialogTitle), settings.PathMustExist);
     dialog.setObjectName(QStringLiteral("cdbFilePic"));
-    // "Pylons games|*.WIM": a description and its pattern.
-    const QString filter = FromGameText(settings.Filter);
-    const qsizetype bar = filter.indexOf(QLatin1Char('|'));
-    dialog.setNameFilter(bar < 0 ? filter
-                                 : filter.left(bar) + QStringLiteral(" (") + filter.mid(bar + 1) +
-                                       QLatin1Char(')'));
+    dialog.setNameFilter(FromGameText(settings.FilterName()) + QStringLiteral(" (") +
+                         FromGameText(settings.FilterPattern()) + QLatin1Char(')'));
     dialog.setDefaultSuffix(FromGameText(settings.DefaultExt));
     if (mode == FileDialogMode::Save) {
         dialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -145,7 +141,7 @@ Answer QtDesktop::Show(const FileQuestion& file) {
 
 void QtDesktop::Announce(std::string_view words) {
     if (say_) {
-        say_(FromGameText(words));
+        say_(words);
     }
 }
 

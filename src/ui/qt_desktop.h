@@ -17,7 +17,7 @@ class QtDesktop final : public ModalDesktop {
 public:
     explicit QtDesktop(QWidget* owner) : owner_(owner) {}
     // Where announcements go: the window says them to screen readers.
-    void OnAnnounce(std::function<void(const QString&)> say) { say_ = std::move(say); }
+    void OnAnnounce(std::function<void(std::string_view)> say) { say_ = std::move(say); }
 
     void Beep() override;
     void ShellOpen(std::string_view target) override;
@@ -31,7 +31,7 @@ private:
     Answer Show(const AboutWindow& window) override;
 
     QWidget* owner_;
-    std::function<void(const QString&)> say_;
+    std::function<void(std::string_view)> say_;
 };
 
 } // namespace pylons

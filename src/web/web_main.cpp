@@ -34,11 +34,11 @@ public:
     std::optional<Answer> Ask(const Question&) override { return std::nullopt; }
     void Beep() override { beeps_ += 1; }
     void ShellOpen(std::string_view target) override { opened_.emplace_back(target); }
-    void Announce(std::string_view words) override { said_.emplace_back(words); }
+    void Announce(std::string_view words) override { texts::AddSaid(said_, words); }
 
     int beeps_ = 0;
     std::vector<std::string> opened_;
-    std::vector<std::string> said_;
+    std::string said_;
 };
 
 struct Game {
@@ -105,7 +105,8 @@ void WriteQuestion(Json& json, const Question& question) {
         json.Key("kind").Utf8("file");
         json.Key("mode").Utf8(file->mode == FileDialogMode::Save ? "save" : "open");
         json.Key("title").Text(file->settings.DialogTitle);
-        json.Key("filter").Text(file->settings.Filter);
+        json.Key("filterName").Text(file->settings.FilterName());
+        json.Key("filterPattern").Text(file->settings.FilterPattern());
         json.Key("extension").Text(file->settings.DefaultExt);
         json.Key("fileName").Utf8(file->settings.FileName.filename().string());
     } else if (const auto* window = std::get_if<HiScoreWindow>(&question)) {
@@ -267,7 +268,7 @@ EMSCRIPTEN_KEEPALIVE const char* pylons_state() {
     } else {
         json.Null();
     }
-    Texts(json, "said", game->desktop.said_);
+    json.Key("said").Text(game->desktop.said_);
     Texts(json, "opened", game->desktop.opened_);
     json.Key("beeps").Number(game->desktop.beeps_);
     game->desktop.said_.clear();

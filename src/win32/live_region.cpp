@@ -1,5 +1,8 @@
 #include "win32/live_region.h"
 
+#include "game/texts.h"
+#include "win32/wide_text.h"
+
 namespace pylons {
 namespace {
 
@@ -14,15 +17,15 @@ void LiveRegion::Create(HWND parent, HINSTANCE instance) {
                               instance, nullptr);
 }
 
-void LiveRegion::Add(const std::wstring& words) {
-    toSay_ += (toSay_.empty() ? L"" : L". ") + words;
+void LiveRegion::Add(std::string_view words) {
+    texts::AddSaid(toSay_, words);
 }
 
 void LiveRegion::Say(bool windowShown) {
     if (toSay_.empty() || !windowShown) {
         return;
     }
-    SetWindowTextW(region_, toSay_.c_str());
+    SetWindowTextW(region_, FromGameText(toSay_).c_str());
     NotifyWinEvent(EVENT_OBJECT_LIVEREGIONCHANGED, region_, OBJID_CLIENT, CHILDID_SELF);
     NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, region_, OBJID_CLIENT, CHILDID_SELF);
     toSay_.clear();

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <string>
+#include <string_view>
 
 namespace pylons {
 
@@ -12,13 +13,13 @@ namespace pylons {
 class LiveRegion {
 public:
     void Create(HWND parent, HINSTANCE instance);
-    void Add(const std::wstring& words);
+    void Add(std::string_view words);
     // Says what was added, when the window shows; before that nobody could hear it, so it waits.
     void Say(bool windowShown);
 
 private:
     HWND region_ = nullptr;
-    std::wstring toSay_;
+    std::string toSay_; // in the game's own text
 };
 
 } // namespace pylons

@@ -47,7 +47,7 @@ Win32MainWindow::Win32MainWindow(HINSTANCE instance, const std::filesystem::path
     }
     desktop_.SetOwner(window_);
     desktop_.BeforeDialogs([this] { Refresh(); });
-    desktop_.OnAnnounce([this](const std::wstring& words) { liveRegion_.Add(words); });
+    desktop_.OnAnnounce([this](std::string_view words) { liveRegion_.Add(words); });
     board_.Create(window_, instance_);
     liveRegion_.Create(window_, instance_);
     drag_.Create(window_, instance_);

@@ -107,13 +107,10 @@ void Win32Desktop::Beep() {
 Answer Win32Desktop::Show(const FileQuestion& file) {
     const FileDialog& settings = file.settings;
     const FileDialogMode mode = file.mode;
-    // "Pylons games|*.WIM" becomes the dialog's pairs of strings, each ended by a zero.
-    std::wstring filter = FromGameText(settings.Filter);
-    for (wchar_t& c : filter) {
-        if (c == L'|') {
-            c = L'\0';
-        }
-    }
+    // The dialog's pairs of strings, each ended by a zero, and a zero after the last.
+    std::wstring filter = FromGameText(settings.FilterName());
+    filter.push_back(L'\0');
+    filter += FromGameText(settings.FilterPattern());
     filter.push_back(L'\0');
     filter.push_back(L'\0');
     const std::wstring title = FromGameText(settings.DialogTitle);
@@ -166,7 +163,7 @@ void Win32Desktop::ShellOpen(std::string_view target) {
 
 void Win32Desktop::Announce(std::string_view words) {
     if (say_) {
-        say_(FromGameText(words));
+        say_(words);
     }
 }
 

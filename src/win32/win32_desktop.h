@@ -15,7 +15,7 @@ namespace pylons {
 class Win32Desktop final : public ModalDesktop {
 public:
     void SetOwner(HWND owner) { owner_ = owner; }
-    void OnAnnounce(std::function<void(const std::wstring&)> say) { say_ = std::move(say); }
+    void OnAnnounce(std::function<void(std::string_view)> say) { say_ = std::move(say); }
 
     void Beep() override;
     void ShellOpen(std::string_view target) override;
@@ -29,7 +29,7 @@ private:
     Answer Show(const AboutWindow& window) override;
 
     HWND owner_ = nullptr;
-    std::function<void(const std::wstring&)> say_;
+    std::function<void(std::string_view)> say_;
 };
 
 } // namespace pylons

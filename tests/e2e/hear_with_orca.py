@@ -119,7 +119,7 @@ def hear_in_french(player, reader, listener):
         player.keys("1")
         listener.wait_said("Anneau 1 pris sur le piquet 1")
         player.keys("3")
-        listener.wait_said("Anneau 1 sur le piquet 3")
+        listener.wait_said("Anneau 1 posé sur le piquet 3")
         print("Orca said the French board and move; its log is", listener.log)
         return 0
     except (StepFailed, subprocess.CalledProcessError, OSError) as failure:

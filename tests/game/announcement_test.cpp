@@ -185,5 +185,25 @@ TEST(Texts, BoardsAloudGroupTheEmptyPoles) {
               "Level 3. Pole 1: rings 3. Pole 2: rings 2. Pole 3: rings 1");
 }
 
+// What one event made the game say reaches the screen reader as one text, in its order: a drop
+// that ends a level, for one.
+TEST(Texts, WhatOneEventSaysIsSaidTogether) {
+    GameFixture f;
+    f.Move(1, 3);
+    f.Move(1, 2);
+    f.Move(3, 2);
+    f.Move(1, 3);
+    f.Move(2, 1);
+    f.Move(2, 3);
+    f.desktop.said.clear();
+    f.Move(1, 3);
+    std::string toSay;
+    for (const std::string& words : f.desktop.said) {
+        texts::AddSaid(toSay, words);
+    }
+    EXPECT_EQ(toSay, "Level 3 finished in 7 moves. Level 4. Pole 1: rings 4, 3, 2, 1. Poles 2 "
+                     "and 3: no rings");
+}
+
 } // namespace
 } // namespace pylons

@@ -326,5 +326,19 @@ TEST(Translations, SayTheGameInTheirLanguage) {
     }
 }
 
+// A player who cannot see the board tells each happening apart by its words alone: a move, a
+// ring where it stands, a ring lifted and put back are never said alike.
+TEST(Translations, TellEveryHappeningApart) {
+    std::vector<std::string> languages = texts::Languages();
+    languages.emplace_back("en");
+    for (const std::string& language : languages) {
+        const Speaking speaking(language);
+        const std::set<std::string> said = {texts::Moved(1, 3), texts::RingDescription(1, 3, false),
+                                            texts::RingDescription(1, 3, true), texts::Lifted(1, 3),
+                                            texts::PutBack(1, 3)};
+        EXPECT_EQ(said.size(), 5u) << language;
+    }
+}
+
 } // namespace
 } // namespace pylons

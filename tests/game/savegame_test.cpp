@@ -81,6 +81,8 @@ TEST_F(SaveGame, TheDialogCarriesItsSettingsAndOffersTheLastName) {
     const FileDialog& dialog = f.game.cdbFilePic;
     EXPECT_EQ(dialog.DialogTitle, "Pylons");
     EXPECT_EQ(dialog.Filter, "Pylons games|*.WIM");
+    EXPECT_EQ(dialog.FilterName(), "Pylons games");
+    EXPECT_EQ(dialog.FilterPattern(), "*.WIM");
     EXPECT_EQ(dialog.DefaultExt, "WIM");
     EXPECT_TRUE(dialog.OverwritePrompt && dialog.PathMustExist && dialog.FileMustExist);
     EXPECT_TRUE(dialog.FileName.empty());

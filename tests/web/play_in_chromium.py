@@ -34,12 +34,14 @@ from play_as_player import DEFAULT_RECORD, SIGNATURE, StepFailed, check, solve  
 
 TWIPS = 15
 
-# Run before the page's own scripts: while window.storageDown holds, the browser's storage
-# refuses to hand the game's folder over (a read fails), but takes what the page stores.
-STORAGE_DOWN = """
+def storage_faults(unreadable=False, store_delay_ms=0):
+    """A script run before the page's own: the browser's storage refuses to hand the game's
+    folder over while window.storageDown holds (a read fails, what the page stores is taken), or
+    takes what the page stores only after a delay, as a slow disk does."""
+    return """
     (() => {
       let createPylons = null;
-      window.storageDown = true;
+      window.storageDown = %s;
       Object.defineProperty(window, 'createPylons', {
         configurable: true,
         set: (create) => { createPylons = create; },
@@ -49,6 +51,8 @@ STORAGE_DOWN = """
           module.FS.syncfs = (populate, done) => {
             if (populate && window.storageDown) {
               setTimeout(() => done(new Error('The storage is not available')));
+            } else if (!populate) {
+              setTimeout(() => syncfs(populate, done), %d);
             } else {
               syncfs(populate, done);
             }
@@ -57,7 +61,7 @@ STORAGE_DOWN = """
         }),
       });
     })();
-"""
+""" % ("true" if unreadable else "false", store_delay_ms)
 
 
 class Site:
@@ -289,10 +293,20 @@ class WebPlayer:
         self.wait_for("the menu did not open", element.is_displayed)
         element.click()
 
-    def load_page(self):
-        self.driver.get(self.site.url)
+    def load_page(self, faults=None):
+        """Loads the page, with a script of storage faults run before its own."""
+        script = None
+        if faults:
+            script = self.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument",
+                                                 {"source": faults})
+        try:
+            self.driver.get(self.site.url)
+        finally:
+            if script:
+                self.driver.execute_cdp_cmd("Page.removeScriptToEvaluateOnNewDocument",
+                                            {"identifier": script["identifier"]})
         self.wait_for("the page never showed the game",
-                      lambda: self.title().startswith("Pylons - Level"), timeout=30)
+                      lambda: self.title().startswith("Pylons - "), timeout=30)
 
     def play_level(self, level, name):
         self.stacks = [list(range(level, 0, -1))] + [[] for _ in range(2 if level <= 5 else 3)]
@@ -547,11 +561,14 @@ class WebPlayer:
         self.shot("touch")
 
     def step_two_tabs_at_once(self):
-        """Two tabs, each one move from the end of level 3, both finish before either is
-        answered: both results are kept."""
+        """Two tabs, each one move from the end of level 3, both finish, and their names are
+        entered one right after the other while the first tab's storage is slow to take its
+        result: both results are kept, the second tab waiting for the first. Then the first tab,
+        told of the second's result, ranks a slow finish against both."""
         driver = self.driver
         near = self.write_game("near.WIM", 3, [[], [1], [3, 2]], 6, 20)
         first = driver.current_window_handle
+        self.load_page(faults=storage_faults(store_delay_ms=1500))
         self.open_game(near)
         driver.switch_to.new_window("tab")
         second = driver.current_window_handle
@@ -565,6 +582,8 @@ class WebPlayer:
         for handle, name in ((first, "Ann"), (second, "Bob")):
             driver.switch_to.window(handle)
             self.answer_first_place(name)
+        for handle in (first, second):
+            driver.switch_to.window(handle)
             self.press(self.wait_dialog("Pylons"), "OK")
         self.shot("two-tabs")
         data = self.wait_for("both results did not reach HiScore.Dat", lambda: (
@@ -574,19 +593,84 @@ class WebPlayer:
         check(b"Ann" in names and b"Bob" in names, "level 3 holds %r" % names)
         driver.close()
         driver.switch_to.window(first)
+        self.wait_for("the first tab never read the second tab's result", lambda: (
+            self.driver.execute_async_script("""
+                const done = arguments[arguments.length - 1];
+                navigator.locks.query().then((s) => done(s.held.length + s.pending.length === 0));
+            """)))
+        late = self.write_game("late.WIM", 3, [[], [1], [3, 2]], 6, 600)
+        self.open_game(late)
+        self.wait_for("the late game did not open", lambda: self.moves() == "Moves 6")
+        self.stacks = [[], [1], [3, 2]]
+        self.move(2, 3)
+        message = self.wait_dialog("Pylons")
+        check("Good, Next Level!" in message.text,
+              "a finish slower than the three kept was ranked against an old table: %r"
+              % message.text)
+        self.press(message, "OK")
+        self.wait_for("level 4 did not start", lambda: self.title() == "Pylons - Level 4")
+
+    def texts_cut(self):
+        """The texts of the window that its boxes cut: none is."""
+        return self.js("""
+            // Where each text's glyphs end against the box that shows them (trailing
+            // spaces of a fixed-length time are no glyphs).
+            const board = document.getElementById('board').getBoundingClientRect();
+            const cut = [];
+            for (const id of ['hintText', 'panel1', 'panel2', 'panel3', 'caption']) {
+              const e = document.getElementById(id);
+              const shown = id === 'caption' ? e.parentElement : e;
+              const box = shown.getBoundingClientRect();
+              const style = getComputedStyle(shown);
+              const words = document.createRange();
+              words.setStart(e.firstChild, 0);
+              words.setEnd(e.firstChild, e.textContent.trimEnd().length);
+              const glyphs = words.getBoundingClientRect();
+              if (glyphs.left < box.left + parseFloat(style.borderLeftWidth) - 0.5 ||
+                  glyphs.right > box.right - parseFloat(style.borderRightWidth) + 0.5 ||
+                  glyphs.bottom > box.bottom - parseFloat(style.borderBottomWidth) + 0.5 ||
+                  box.right > board.right + 0.5 ||
+                  (id === 'hintText' && box.bottom > board.bottom)) {
+                cut.push(id + ': ' + e.textContent);
+              }
+            }
+            return cut;""")
+
+    def step_every_language_fits(self):
+        """The page with each of the game's other languages first among the browser's: the
+        game's words in it, and the hint, the status panels and the caption whole in their
+        places, the hint on two lines where its words need them."""
+        agent = self.js("return navigator.userAgent")
+        try:
+            for language, level in (("nl", "Niveau 3"), ("de", "Level 3"), ("fr", "Niveau 3")):
+                self.driver.execute_cdp_cmd("Emulation.setUserAgentOverride",
+                                            {"userAgent": agent, "acceptLanguage": language})
+                self.load_page()
+                check(self.js("return document.documentElement.lang") == language,
+                      "the page speaks %r, not %r" % (self.js("return document.documentElement.lang"),
+                                                       language))
+                check(self.title() == "Pylons - " + level, "the caption reads %r" % self.title())
+                check(self.moves() != "Moves 0", "panel 1 is English in %s" % language)
+                self.keys("h")
+                self.wait_for("H showed no hint in %s" % language, lambda: self.text("hintText"))
+                self.shot("hint-" + language)
+                cut = self.texts_cut()
+                check(cut == [], "in %s, cut: %r" % (language, cut))
+        finally:
+            self.driver.execute_cdp_cmd("Emulation.setUserAgentOverride",
+                                        {"userAgent": agent, "acceptLanguage": "en-US"})
+        self.load_page()
+        check(self.title() == "Pylons - Level 3", "English did not come back: %r" % self.title())
+        self.keys("h")
+        self.wait_for("H showed no hint", lambda: self.text("hintText"))
+        check(self.texts_cut() == [], "in English, cut: %r" % self.texts_cut())
 
     def step_storage_that_cannot_be_read(self):
         """The browser's storage will not hand the scores over: the game plays with its
         defaults, and neither its start nor a result entered meanwhile writes over the player's
         stored scores; once the storage answers again, a new result joins the stored ones."""
         stored = self.scores()
-        fault = self.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument",
-                                            {"source": STORAGE_DOWN})
-        try:
-            self.load_page()
-        finally:
-            self.driver.execute_cdp_cmd("Page.removeScriptToEvaluateOnNewDocument",
-                                        {"identifier": fault["identifier"]})
+        self.load_page(faults=storage_faults(unreadable=True))
         default_time = DEFAULT_RECORD[25:35].decode("ascii")
         check(self.panel(2) == "Fastest time " + default_time,
               "the page read its scores after all: panel 2 reads %r" % self.panel(2))
@@ -649,7 +733,8 @@ def main():
              player.step_save_open_and_a_foreign_file,
              player.step_games_between_the_desktop_and_the_web,
              player.step_reload_keeps_the_scores, player.step_a_finger,
-             player.step_two_tabs_at_once, player.step_storage_that_cannot_be_read,
+             player.step_two_tabs_at_once, player.step_every_language_fits,
+             player.step_storage_that_cannot_be_read,
              player.step_page_says_nothing_wrong,
              player.step_offline]
     current = "starting"

@@ -113,8 +113,8 @@ const PylonsDialogs = (() => {
   // Opening: a file of the player's disk.
   function file(q, fixed) {
     const t = fixed.texts;
-    const description = q.filter.split('|')[0];
-    const pattern = q.filter.split('|')[1] || '';
+    const description = q.filterName;
+    const pattern = q.filterPattern;
     const box = frame(q.title, () => ({file: null}));
     const label = make('label', '', description + ' (' + pattern + ')');
     const field = make('input');

@@ -10,67 +10,21 @@
   const GAMES = '/games';
   const $ = (id) => document.getElementById(id);
 
-  // --- HiScore.Dat in the browser's storage -------------------------------------------------
-
-  let scoresToKeep = false;
-  // Scores the page could not read from the storage are never written over there: a failed read
-  // leaves the game with its defaults for this visit, and the player's stored results as they are.
-  let scoresRead = false;
-  // Reads the folder from the storage (true) or stores it there (false); gives the storage's
-  // error, or null.
-  const sync = (populate) => new Promise((resolve) => {
-    FS.syncfs(populate, (error) => resolve(error || null));
-  });
-  // Reads the file as the other tabs left it, lets the game read, merge and write it, and makes
-  // what it wrote lasting: one step for all tabs of the game at once.
-  async function withScores(step) {
-    const run = async () => {
-      const unread = await sync(true);
-      await step();
-      if (scoresToKeep) {
-        scoresToKeep = false;
-        if (!unread) {
-          await sync(false);
-        }
-      }
-    };
-    if (navigator.locks) {
-      await navigator.locks.request('pylons-HiScore.Dat', run);
-    } else {
-      await run();
-    }
-  }
-  function keepScores() {
-    if (!scoresRead) {
-      return;
-    }
-    const run = () => sync(false);
-    if (navigator.locks) {
-      navigator.locks.request('pylons-HiScore.Dat', run);
-    } else {
-      run();
-    }
-  }
-
   // The game loads (the .wasm is fetched and compiled) while the browser opens HiScore.Dat's
-  // storage. The file itself is read once the module's memory is there: a file read into the
-  // module's file system before that has nowhere to go, and the game would find none.
+  // storage; the scores are read once the module's memory is there, and the game starts with
+  // them once the page around it stands.
   const module = {};
   const loading = createPylons(module);
   const FS = module.FS;
-  FS.mkdir(SCORES);
-  FS.mount(FS.filesystems.IDBFS, {}, SCORES);
+  const scores = PylonsScores(FS, SCORES);
+  scores.open();
   FS.mkdir(GAMES);
-  FS.filesystems.IDBFS.getDB(SCORES, () => {});
   let pageBuilt = null;
   const built = new Promise((resolve) => {
     pageBuilt = resolve;
   });
   loading.catch(() => pageBuilt(false));
-  // The game starts (and reads the scores) once the page around it stands. Reading alone needs
-  // no lock: the storage hands over the folder as one tab last wrote it whole.
-  const started = loading.then(() => sync(true)).then(async (unread) => {
-    scoresRead = !unread;
+  const started = loading.then(() => scores.read()).then(async () => {
     if (await built) {
       call(game._pylons_start);
     }
@@ -158,114 +112,10 @@
 
   // --- the menus ------------------------------------------------------------------------------
 
-  const menubar = $('menubar');
-  const accessKey = (caption) => (caption.match(/&(.)/) || [])[1].toLowerCase();
-  function captioned(element, caption) {
-    const at = caption.indexOf('&');
-    const key = document.createElement('span');
-    key.className = 'key';
-    key.textContent = caption[at + 1];
-    element.append(caption.slice(0, at), key, caption.slice(at + 2));
-    element.setAttribute('aria-label', caption.replace('&', ''));
-  }
-  const items = new Map(); // command: its menu item
-  const shortcuts = [];
-  const menus = fixed.menus.map((entry) => {
-    const title = document.createElement('button');
-    title.className = 'title';
-    title.type = 'button';
-    title.id = entry.name;
-    title.setAttribute('role', 'menuitem');
-    title.setAttribute('aria-haspopup', 'menu');
-    title.setAttribute('aria-expanded', 'false');
-    title.tabIndex = -1;
-    captioned(title, entry.caption);
-    const popup = document.createElement('div');
-    popup.className = 'menu';
-    popup.setAttribute('role', 'menu');
-    popup.setAttribute('aria-label', entry.caption.replace('&', ''));
-    popup.hidden = true;
-    for (const item of entry.items) {
-      if (item.separatorBefore) {
-        const line = document.createElement('div');
-        line.setAttribute('role', 'separator');
-        popup.append(line);
-      }
-      const element = document.createElement('div');
-      element.setAttribute('role', 'menuitem');
-      element.id = item.name;
-      element.tabIndex = -1;
-      const text = document.createElement('span');
-      captioned(text, item.caption);
-      element.append(text);
-      if (item.shortcut) {
-        const keys = document.createElement('span');
-        keys.className = 'shortcut';
-        keys.textContent = item.shortcut;
-        element.append(keys);
-        element.setAttribute('aria-keyshortcuts', item.shortcut.replace(/Ctrl/g, 'Control'));
-        const parts = item.shortcut.split('+');
-        shortcuts.push({command: item.command, key: parts.pop().toLowerCase(),
-                        ctrl: parts.includes('Ctrl'), shift: parts.includes('Shift'),
-                        alt: parts.includes('Alt')});
-      }
-      element.addEventListener('click', () => choose(item.command));
-      items.set(item.command, element);
-      popup.append(element);
-    }
-    title.addEventListener('pointerdown', (event) => {
-      event.preventDefault();
-      if (openMenu === menu) {
-        closeMenus();
-      } else {
-        open(menu, false);
-      }
-    });
-    title.addEventListener('pointerenter', () => {
-      if (openMenu && openMenu !== menu) {
-        open(menu, false);
-      }
-    });
-    menubar.append(title, popup);
-    const menu = {title, popup, key: accessKey(entry.caption), items: entry.items};
-    return menu;
-  });
-
-  let openMenu = null;
-  function open(menu, byKeys) {
-    closeMenus(true);
-    openMenu = menu;
-    menubar.classList.add('open');
-    menu.title.setAttribute('aria-expanded', 'true');
-    menu.popup.style.left = menu.title.offsetLeft + 'px';
-    menu.popup.hidden = false;
-    call(game._pylons_menu_opened); // Solve stops where it is; the items as they are now
-    const first = [...menu.popup.querySelectorAll('[role="menuitem"]')]
-      .find((item) => item.getAttribute('aria-disabled') !== 'true');
-    (byKeys && first ? first : menu.popup).focus();
-  }
-  function closeMenus(keepKeys) {
-    for (const menu of menus) {
-      menu.popup.hidden = true;
-      menu.title.setAttribute('aria-expanded', 'false');
-    }
-    openMenu = null;
-    menubar.classList.remove('open');
-    if (!keepKeys) {
-      menubar.classList.remove('keyboard');
-    }
-  }
-  function choose(command) {
-    if (items.get(command).getAttribute('aria-disabled') === 'true') {
-      return;
-    }
-    closeMenus();
-    call(game._pylons_run, command);
-  }
-  document.addEventListener('pointerdown', (event) => {
-    if (openMenu && !menubar.contains(event.target)) {
-      closeMenus();
-    }
+  const menus = PylonsMenus($('menubar'), fixed.menus, {
+    opened: () => call(game._pylons_menu_opened),
+    run: (command) => call(game._pylons_run, command),
+    back: () => board.focus(),
   });
 
   // --- what the game says -----------------------------------------------------------------------
@@ -329,6 +179,9 @@
     hint.textContent = state.hint;
     hint.hidden = state.hint === '';
     put(hint, ...state.hintBox);
+    // As tall as its words need where they take two lines.
+    hint.style.minHeight = hint.style.height;
+    hint.style.height = 'auto';
     if (state.lift) {
       const ring = state.rings[state.lift.ring - 1];
       put(outline, state.lift.left, state.lift.top, ring.width, ring.height);
@@ -337,19 +190,16 @@
     } else {
       outline.hidden = true;
     }
-    state.enabled.forEach((on, command) => {
-      items.get(command).setAttribute('aria-disabled', String(!on));
-    });
-    if (state.said.length > 0) {
-      announcer.textContent = state.said.join('. ');
+    state.enabled.forEach((on, command) => menus.enable(command, on));
+    if (state.said !== '') {
+      announcer.textContent = state.said;
     }
     for (let i = 0; i < state.beeps; ++i) {
       beep();
     }
     state.opened.forEach(shellOpen);
     if (state.scoresWritten) {
-      scoresToKeep = true;
-      setTimeout(() => scoresToKeep && (scoresToKeep = false, keepScores()));
+      scores.written();
     }
     clearTimeout(wakeTimer);
     if (state.wake >= 0) {
@@ -368,14 +218,19 @@
 
   async function ask(question) {
     asked = question;
-    closeMenus();
+    menus.close();
     const show = PylonsDialogs[question.kind];
     const answer = await show(question, fixed, (target) => shellOpen(target));
-    asked = null;
-    const reply = (name, file) => game.ccall('pylons_answer', null, ['number', 'string', 'string'],
-                                             [answer.button || 0, name, file]);
+    // The question stays asked until the game has its answer: an answer that waits (for the
+    // scores another tab is writing, for a file to be read) is not asked for a second time.
+    const reply = (name, file) => {
+      asked = null;
+      game.ccall('pylons_answer', null, ['number', 'string', 'string'],
+                 [answer.button || 0, name, file]);
+    };
     if (question.kind === 'name') {
-      await withScores(() => call(reply, answer.name === undefined ? null : answer.name, null));
+      await scores.withScores(() => call(reply, answer.name === undefined ? null : answer.name,
+                                         null));
     } else if (question.kind === 'file') {
       await answerFile(question, answer.file, reply);
     } else {
@@ -436,7 +291,7 @@
     if (event.button !== 0) {
       return;
     }
-    closeMenus();
+    menus.close();
     board.setPointerCapture(event.pointerId);
     call(game._pylons_pointer, 0, ...at(event), 1);
   });
@@ -455,32 +310,12 @@
 
   const POLE_KEYS = {'1': 1, '2': 2, '3': 3, '4': 4};
   const GAME_KEY = {escape: 5, other: 6};
-  let altAlone = false;
   document.addEventListener('keydown', (event) => {
     if (asked || !state || state.unloaded) {
       return; // a dialog has the keys
     }
-    const key = event.key.toLowerCase();
-    altAlone = event.key === 'Alt';
-    if (openMenu || menubar.classList.contains('keyboard')) {
-      if (menuKey(event, key)) {
-        event.preventDefault();
-        return;
-      }
-    }
-    if (event.altKey && !event.ctrlKey) {
-      const menu = menus.find((m) => m.key === key);
-      if (menu) {
-        event.preventDefault();
-        open(menu, true);
-        return;
-      }
-    }
-    const shortcut = shortcuts.find((s) => s.key === key && s.ctrl === event.ctrlKey &&
-                                     s.shift === event.shiftKey && s.alt === event.altKey);
-    if (shortcut) {
+    if (menus.keyDown(event)) {
       event.preventDefault();
-      choose(shortcut.command);
       return;
     }
     const plain = !event.ctrlKey && !event.altKey && !event.metaKey;
@@ -492,61 +327,10 @@
     refresh();
   });
   document.addEventListener('keyup', (event) => {
-    // Alt, let go on its own: the menu bar takes the keys, its menus' letters open them.
-    if (event.key === 'Alt' && altAlone && !asked) {
+    if (!asked && menus.keyUp(event)) {
       event.preventDefault();
-      menubar.classList.add('keyboard');
-      menus[0].title.focus();
     }
-    altAlone = false;
   });
-
-  // The keys while a menu is open or the menu bar has them.
-  function menuKey(event, key) {
-    const active = openMenu || menus.find((m) => m.title === document.activeElement) || menus[0];
-    const index = menus.indexOf(active);
-    if (event.key === 'Escape') {
-      if (openMenu) {
-        closeMenus(true);
-        active.title.focus();
-      } else {
-        closeMenus();
-        board.focus();
-      }
-      return true;
-    }
-    if (event.key === 'ArrowLeft' || event.key === 'ArrowRight') {
-      const next = menus[(index + (event.key === 'ArrowLeft' ? menus.length - 1 : 1)) % menus.length];
-      openMenu ? open(next, true) : next.title.focus();
-      return true;
-    }
-    if (!openMenu) {
-      const menu = menus.find((m) => m.key === key);
-      if (menu || event.key === 'Enter' || event.key === 'ArrowDown') {
-        open(menu || active, true);
-        return true;
-      }
-      closeMenus();
-      return false;
-    }
-    const list = [...openMenu.popup.querySelectorAll('[role="menuitem"]')];
-    if (event.key === 'ArrowDown' || event.key === 'ArrowUp') {
-      const now = list.indexOf(document.activeElement);
-      const step = event.key === 'ArrowDown' ? 1 : list.length - 1;
-      list[(Math.max(now, event.key === 'ArrowDown' ? -1 : 0) + step) % list.length].focus();
-      return true;
-    }
-    if (event.key === 'Enter' && list.includes(document.activeElement)) {
-      choose(openMenu.items[list.indexOf(document.activeElement)].command);
-      return true;
-    }
-    const item = openMenu.items.find((i) => accessKey(i.caption) === key);
-    if (item) {
-      choose(item.command);
-      return true;
-    }
-    return !event.ctrlKey; // the other keys wait while a menu is open
-  }
 
   window.addEventListener('blur', () => state && call(game._pylons_focus, 0));
   window.addEventListener('focus', () => state && call(game._pylons_focus, 1));

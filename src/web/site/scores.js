@@ -1,0 +1,72 @@
+// HiScore.Dat in the browser's storage (IndexedDB, through emscripten's IDBFS): the game reads
+// and writes it through its own file code in the folder mounted here, and the page makes what it
+// wrote lasting. Every tab of the game keeps its results: the read, merge and write of a result
+// is one step under a lock all tabs share (the Web Locks API), and a tab that stored a result
+// tells the others, which read the file again, so that a level's end is ranked against the
+// results of every tab.
+'use strict';
+
+const PylonsScores = (FS, folder) => {
+  const LOCK = 'pylons-HiScore.Dat';
+  const others = 'BroadcastChannel' in window ? new BroadcastChannel(LOCK) : null;
+  // Scores the page could not read from the storage are never written over there: a failed read
+  // leaves the game with its defaults for this visit, and the player's stored results as they are.
+  let read = false;
+  let inStep = false; // the game may write the file now, in a step under the lock
+  let toKeep = false; // and did
+
+  FS.mkdir(folder);
+  FS.mount(FS.filesystems.IDBFS, {}, folder);
+
+  // Reads the folder from the storage (true) or stores it there (false); gives the storage's
+  // error, or null.
+  const sync = (populate) => new Promise((resolve) => {
+    FS.syncfs(populate, (error) => resolve(error || null));
+  });
+  const locked = (run) => (navigator.locks ? navigator.locks.request(LOCK, run) : run());
+
+  // Reads the file as the other tabs left it, lets the game read, merge and write it, and makes
+  // what it wrote lasting: one step for all tabs of the game at once.
+  function withScores(step) {
+    return locked(async () => {
+      const unread = await sync(true);
+      inStep = true;
+      try {
+        await step();
+      } finally {
+        inStep = false;
+      }
+      if (toKeep) {
+        toKeep = false;
+        if (!unread && !(await sync(false)) && others) {
+          others.postMessage('stored');
+        }
+      }
+    });
+  }
+  if (others) {
+    others.onmessage = () => withScores(() => {});
+  }
+
+  return {
+    // The browser opens the storage while the game loads; the file itself is read once the
+    // module's memory is there (before that, a file read has nowhere to go). Reading alone takes
+    // no lock: the storage hands over the folder as one tab last wrote it whole.
+    open() {
+      FS.filesystems.IDBFS.getDB(folder, () => {});
+    },
+    async read() {
+      read = !(await sync(true));
+    },
+    withScores,
+    // The game wrote the file: within a step, it is stored at the step's end; outside one (the
+    // game made the file afresh at its start), now.
+    written() {
+      if (inStep) {
+        toKeep = true;
+      } else if (read) {
+        locked(() => sync(false));
+      }
+    },
+  };
+};
