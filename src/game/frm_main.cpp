@@ -40,7 +40,7 @@ std::array<std::shared_ptr<infRing>, 9> MakeRings(RingPictures& pictures,
 } // namespace
 
 int PolesInPlay(int level) {
-    return level <= 5 ? 3 : 4;
+    return Position::PolesOf(level);
 }
 
 frmMain::frmMain(Desktop& desktop, std::filesystem::path hiScoreFile)

@@ -1,5 +1,5 @@
 // A finished level: the clock stops, the result is offered to the high scores and the player
-// is told; and how the game asks its questions, the level's end asking most of them.
+// is told.
 
 #include "game/frm_main.h"
 
@@ -12,10 +12,9 @@ void frmMain::CheckFinished(int pole, std::size_t ringCount) {
     if (rebuilding_) {
         return;
     }
+    // The goal is the last pole in play: pole 3 for levels 3 to 5, pole 4 for 6 to 9.
     const int level = Level();
-    const bool goal =
-        (pole == 3 && level >= 3 && level <= 5) || (pole == 4 && level >= 6 && level <= 9);
-    if (goal && ringCount == static_cast<std::size_t>(level)) {
+    if (pole == Position::PolesOf(level) && ringCount == static_cast<std::size_t>(level)) {
         FinishLevel();
     }
 }
@@ -93,47 +92,6 @@ std::u32string frmMain::OfferedName() const {
         return lastTyped_;
     }
     return Cp1252ToU32(LastHiScoreName);
-}
-
-void frmMain::Ask(Question question, Then then) {
-    if (pending_) {
-        return; // one question at a time: nothing can be done while one waits
-    }
-    pending_ = Pending{std::move(question), std::move(then)};
-}
-
-void frmMain::Settle() {
-    // A modal dialog runs its own loop, in which the clock's timer still calls in.
-    if (depth_ > 0 || settling_) {
-        return;
-    }
-    settling_ = true;
-    while (pending_ && !answerLater_) {
-        const std::optional<Answer> answer = desktop_.Ask(pending_->question);
-        if (!answer) {
-            answerLater_ = true;
-            break;
-        }
-        Resume(*answer);
-    }
-    settling_ = false;
-}
-
-void frmMain::Resume(const Answer& answer) {
-    const Then then = std::move(pending_->then);
-    pending_.reset();
-    answerLater_ = false;
-    ++depth_;
-    then(answer);
-    --depth_;
-}
-
-void frmMain::Answered(const Answer& answer) {
-    if (!pending_ || !answerLater_) {
-        return;
-    }
-    Resume(answer);
-    Settle();
 }
 
 } // namespace pylons

@@ -88,6 +88,34 @@ INSTANTIATE_TEST_SUITE_P(
                       HitCase{"pole 3's button", 3247, 247, {K::Surface}}),
     testing::ByWhat());
 
+// On a four-pole level with the rings spread out, every ring is found right up to its edges and
+// not beyond them (where a ring lies on a wider one, the wider covers its bottom edge), and the
+// window is as wide as four columns.
+TEST_F(Input, EveryRingIsFoundToItsEdgesOnFourPoles) {
+    f.LoadPosition(6, {{{6, 5}, {2}, {4, 3}, {1}}});
+    const std::array<bool, 7> bottomOfItsPole = {false, true, true, false, true, false, true};
+    for (int n = 1; n <= 6; ++n) {
+        const PictureBox& ring = f.game.picRing[static_cast<std::size_t>(n - 1)];
+        const double left = ring.Left;
+        const double right = ring.Left + ring.Width;
+        const double top = ring.Top;
+        const double bottom = ring.Top + ring.Height;
+        const double middle = (top + bottom) / 2;
+        SCOPED_TRACE("ring " + std::to_string(n));
+        EXPECT_EQ(input.HitTest(left, top), (Hit{K::Ring, n}));
+        EXPECT_EQ(input.HitTest(right - 0.1, top), (Hit{K::Ring, n}));
+        EXPECT_NE(input.HitTest(left - 0.1, middle), (Hit{K::Ring, n}));
+        EXPECT_NE(input.HitTest(right, middle), (Hit{K::Ring, n}));
+        EXPECT_NE(input.HitTest((left + right) / 2, top - 0.1), (Hit{K::Ring, n}));
+        if (bottomOfItsPole[static_cast<std::size_t>(n)]) {
+            EXPECT_EQ(input.HitTest((left + right) / 2, bottom - 0.1), (Hit{K::Ring, n}));
+            EXPECT_EQ(input.HitTest((left + right) / 2, bottom), (Hit{K::Surface}));
+        }
+    }
+    EXPECT_EQ(input.HitTest(5339.9, 100), (Hit{K::Surface}));
+    EXPECT_EQ(input.HitTest(5340, 100), (Hit{K::Outside}));
+}
+
 TEST_F(Input, HiddenRingsAreNotThere) {
     EXPECT_EQ(input.HitTest(590, 2700), (Hit{K::Surface})) << "ring 4 is not on level 3";
     f.LoadPosition(4, {{{4, 3, 2, 1}, {}, {}, {}}});
@@ -441,6 +469,70 @@ TEST_F(Input, AFinishedTowerHasNothingToSolve) {
 
 // A hint shows until the next move or for four seconds from when it was asked, whichever comes
 // first; the frontend is woken when it is due to go.
+// What takes a shown hint away before its time, and what leaves it: ring 1 is on pole 3, and
+// the hint (ring 2 to pole 2) shows.
+struct HintCase {
+    const char* what;
+    std::function<void(Input&)> act;
+    bool stays;
+};
+
+class HintLifetimes : public Input, public ::testing::WithParamInterface<HintCase> {};
+
+TEST_P(HintLifetimes, EndWithAnyChangeOfTheBoard) {
+    f.Move(1, 3);
+    input.Run(Command::Hint);
+    ASSERT_TRUE(f.game.ShownHint);
+    GetParam().act(*this);
+    EXPECT_EQ(f.game.ShownHint.has_value(), GetParam().stays);
+    EXPECT_EQ(f.game.HintText().empty(), !GetParam().stays);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LevelThree, HintLifetimes,
+    ::testing::Values(
+        HintCase{"a move by the mouse", [](Input& test) { test.DragTo(2, 2); }, false},
+        HintCase{"a drop the stacking rule refuses", [](Input& test) { test.DragTo(2, 3); }, false},
+        HintCase{"a drop of a ring back on its own pole", [](Input& test) { test.DragTo(2, 1); },
+                 false},
+        HintCase{"a move by the keys",
+                 [](Input& test) {
+                     test.input.Key(GameKey::Pole1);
+                     test.input.Key(GameKey::Pole2);
+                 },
+                 false},
+        HintCase{"Undo", [](Input& test) { test.input.Run(Command::Undo); }, false},
+        HintCase{"Restart", [](Input& test) { test.input.Run(Command::Restart); }, false},
+        HintCase{"a step of Solve",
+                 [](Input& test) {
+                     test.input.Run(Command::Solve);
+                     test.Later(PlayerInput::kSolveStepMs);
+                 },
+                 false},
+        HintCase{"a saved game opened",
+                 [](Input& test) {
+                     test.f.LoadPosition(4, {{{4, 3, 2, 1}}});
+                 },
+                 false},
+        HintCase{"a ring lifted by its key", [](Input& test) { test.input.Key(GameKey::Pole1); },
+                 true},
+        HintCase{"a ring lifted by the mouse", [](Input& test) { test.PressRing(2); }, true},
+        HintCase{"a ring put back by Escape",
+                 [](Input& test) {
+                     test.input.Key(GameKey::Pole1);
+                     test.input.Key(GameKey::Escape);
+                 },
+                 true},
+        HintCase{"a menu opened", [](Input& test) { test.input.MenuOpened(); }, true},
+        HintCase{"the focus lost and regained",
+                 [](Input& test) {
+                     test.input.FocusLost();
+                     test.input.FocusGained();
+                 },
+                 true},
+        HintCase{"a tick of the clock", [](Input& test) { test.Later(1000); }, true}),
+    testing::ByWhat());
+
 TEST_F(Input, AHintShowsForItsTimeOrUntilTheNextMove) {
     input.Run(Command::Hint);
     ASSERT_TRUE(f.game.ShownHint);
