@@ -9,29 +9,56 @@
 namespace pylons::texts {
 namespace {
 
-// TRANSLATORS: the menus and their items. The letter after "&" is the item's access key: choose
-// one for each that no other in the same menu has (and none the same among File, Game, Help).
+// The menus and their items. The letter after "&" is the access key: each item's is one that no
+// other item of the same menu has, and File, Game and Help have three different ones.
 constexpr MenuItem kFileItems[] = {
+    // TRANSLATORS: the File menu: save the game to a file; "&" marks its access key, unlike the
+    // other items' of the menu.
     {"mnuSave", Msg("menu", "&Save"), Command::Save, ""},
+    // TRANSLATORS: the File menu: open a saved game; "&" marks its access key, unlike the other
+    // items' of the menu.
     {"mnuLoad", Msg("menu", "&Open"), Command::Load, ""},
+    // TRANSLATORS: the File menu: the high-score window; "&" marks its access key, unlike the other
+    // items' of the menu.
     {"mnuHiScore", Msg("menu", "&Hiscore"), Command::HiScore, "", true},
+    // TRANSLATORS: the File menu: end the game; "&" marks its access key, unlike the other items'
+    // of the menu.
     {"mnuQuit", Msg("menu", "&Quit"), Command::Quit, "", true},
 };
 constexpr MenuItem kGameItems[] = {
+    // TRANSLATORS: the Game menu: take the last move back; "&" marks its access key, unlike the
+    // other items' of the menu.
     {"mnuUndo", Msg("menu", "&Undo"), Command::Undo, "Ctrl+Z"},
+    // TRANSLATORS: the Game menu: make a move taken back again; "&" marks its access key, unlike
+    // the other items' of the menu.
     {"mnuRedo", Msg("menu", "&Redo"), Command::Redo, "Ctrl+Shift+Z"},
+    // TRANSLATORS: the Game menu: the level again from its start; "&" marks its access key, unlike
+    // the other items' of the menu.
     {"mnuRestart", Msg("menu", "Re&start level"), Command::Restart, "", true},
+    // TRANSLATORS: the Game menu: show the best next move; "&" marks its access key, unlike the
+    // other items' of the menu.
     {"mnuHint", Msg("menu", "H&int"), Command::Hint, "H", true},
+    // TRANSLATORS: the Game menu: the game plays the level to its end; "&" marks its access key,
+    // unlike the other items' of the menu.
     {"mnuSolve", Msg("menu", "S&olve"), Command::Solve, ""},
 };
 constexpr MenuItem kHelpItems[] = {
+    // TRANSLATORS: the Help menu: the rules, the mouse and the keys; "&" marks its access key,
+    // unlike the other items' of the menu.
     {"mnuHowToPlay", Msg("menu", "How to &play"), Command::HowToPlay, "F1"},
+    // TRANSLATORS: the Help menu: open the game's web site; "&" marks its access key, unlike the
+    // other items' of the menu.
     {"mnuWeb", Msg("menu", "&Web site"), Command::Web, "", true},
+    // TRANSLATORS: the Help menu: the About window; "&" marks its access key, unlike the other
+    // items' of the menu.
     {"mnuAbout", Msg("menu", "&About"), Command::About, "", true},
 };
 constexpr Menu kMenus[] = {
+    // TRANSLATORS: a menu of the menu bar; "&" marks its access key, unlike the other two menus'.
     {"mnuFile", Msg("menu", "&File"), kFileItems},
+    // TRANSLATORS: a menu of the menu bar; "&" marks its access key, unlike the other two menus'.
     {"mnuGame", Msg("menu", "&Game"), kGameItems},
+    // TRANSLATORS: a menu of the menu bar; "&" marks its access key, unlike the other two menus'.
     {"mnuHelp", Msg("menu", "&Help"), kHelpItems},
 };
 
@@ -306,9 +333,9 @@ std::string BoardAloud(const Position& position) {
         // TRANSLATORS: two poles with no rings on them.
         said += between + Format(Msg("Poles %1 and %2: no rings"), {empty[0], empty[1]});
     } else if (empty.size() == 3) {
-        // TRANSLATORS: three poles with no rings on them.
-        said +=
-            between + Format(Msg("Poles %1, %2 and %3: no rings"), {empty[0], empty[1], empty[2]});
+        said += between +
+                // TRANSLATORS: three poles with no rings on them.
+                Format(Msg("Poles %1, %2 and %3: no rings"), {empty[0], empty[1], empty[2]});
     }
     return said;
 }

@@ -68,17 +68,22 @@ std::string_view Language();
 void UseCatalogue(const MoCatalogue* catalogue);
 
 // Messages.
-inline constexpr Msg kTitle = Msg("Pylons"); // every message box's title, and the game's name
+// TRANSLATORS: the game's name, the title of every message box. Keep it as it is unless the game
+// is known by another name in your language.
+inline constexpr Msg kTitle = Msg("Pylons");
 // TRANSLATORS: a message box after levels 3 to 5, before the next level starts.
 inline constexpr Msg kNextLevelSmall = Msg("Good, Next Level!");
 // TRANSLATORS: a message box after levels 6 to 8, before the next level starts.
 inline constexpr Msg kNextLevelLarge = Msg("Very good, next level");
 // A message box after the last level, two lines ("\r\n" between them); Yes ends the game.
 std::string AllDone();
-// TRANSLATORS: a message box when a finished level's result earns a place in the high scores.
+// The message box when a finished level's result earns a place in the high scores.
 inline constexpr std::array<Msg, 3> kPlaces = {
+    // TRANSLATORS: a finished level's result earns the first of a level's three high scores.
     Msg("You score is good for FIRST place!"),
+    // TRANSLATORS: a finished level's result earns the second of a level's three high scores.
     Msg("You score is good for SECOND place!"),
+    // TRANSLATORS: a finished level's result earns the third of a level's three high scores.
     Msg("You score is good for THIRD place!"),
 };
 // TRANSLATORS: the prompt for the player's name after a high score.
@@ -87,14 +92,21 @@ inline constexpr Msg kNamePrompt = Msg("You name");
 inline constexpr Msg kNameTitle = Msg("Hiscore");
 // TRANSLATORS: a message box when a file opened is not a saved game of Pylons.
 inline constexpr Msg kNotASaveGame = Msg("Not A valid savegame");
+// TRANSLATORS: a message box when the chosen file could not be written (a full disk, a folder
+// the player may not write to).
 inline constexpr Msg kNotSaved = Msg("The game could not be saved.");
+// TRANSLATORS: a message box when a saved game could not be read at all.
 inline constexpr Msg kNotLoaded = Msg("The game could not be loaded.");
 
 // The buttons of the game's own dialogs (the name prompt, the small windows, a web page's
 // messages); a desktop's message boxes carry the desktop's own.
+// TRANSLATORS: the button that accepts a dialog, as your language's desktops call it.
 inline constexpr Msg kOk = Msg("button", "OK");
+// TRANSLATORS: the button that leaves a dialog without its answer.
 inline constexpr Msg kCancel = Msg("button", "Cancel");
+// TRANSLATORS: the buttons of the question after the last level (Yes ends the game).
 inline constexpr Msg kYes = Msg("button", "Yes");
+// TRANSLATORS: the buttons of the question after the last level (No plays on).
 inline constexpr Msg kNo = Msg("button", "No");
 // A file dialog given a folder that does not exist, three lines ("\r\n" between them); %1
 // is the folder.
@@ -140,14 +152,24 @@ std::span<const Menu> Menus();
 std::string HowToPlay();
 
 // The high-score window and the About window.
+// TRANSLATORS: the title of the high-score window.
 inline constexpr Msg kHiScoreCaption = Msg("Hiscore");
 // TRANSLATORS: the high-score window's label above its list of levels.
 inline constexpr Msg kLevelLabel = Msg("Level");
-// TRANSLATORS: the high-score window's columns.
-inline constexpr std::array<Msg, 3> kHiScoreColumns = {Msg("column", "Name"), Msg("column", "Time"),
-                                                       Msg("column", "Moves")};
+// The high-score window's columns.
+inline constexpr std::array<Msg, 3> kHiScoreColumns = {
+    // TRANSLATORS: the high-score window's first column: the player's name.
+    Msg("column", "Name"),
+    // TRANSLATORS: the high-score window's second column: the time a level took.
+    Msg("column", "Time"),
+    // TRANSLATORS: the high-score window's third column: the moves a level took.
+    Msg("column", "Moves"),
+};
+// TRANSLATORS: the title of the About window.
 inline constexpr Msg kAboutCaption = Msg("About");
+// TRANSLATORS: the About window's title line, in large type: the game's name and version.
 inline constexpr Msg kAboutTheme = Msg("Pylons Version 1.0");
+// TRANSLATORS: the About window, below its title line: who made the game.
 inline constexpr Msg kAboutAuthor = Msg("by Wim Kolckenberger");
 
 // The main window: its caption and the status panels.
