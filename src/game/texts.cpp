@@ -262,6 +262,30 @@ std::string PutBack(int ring, int pole) {
     return Format(Msg("Ring %1 put back on pole %2"), {Number(ring), Number(pole)});
 }
 
+std::string ShortcutShown(std::string_view shortcut) {
+    std::string shown;
+    while (!shortcut.empty()) {
+        const std::size_t plus = shortcut.find('+');
+        const std::string_view key = shortcut.substr(0, plus);
+        if (!shown.empty()) {
+            shown += '+';
+        }
+        if (key == "Ctrl") {
+            // TRANSLATORS: the Control key in a menu item's shortcut ("Ctrl+Z"), as your
+            // language's desktops write it.
+            shown += Msg("key", "Ctrl").View();
+        } else if (key == "Shift") {
+            // TRANSLATORS: the Shift key in a menu item's shortcut ("Ctrl+Shift+Z"), as your
+            // language's desktops write it.
+            shown += Msg("key", "Shift").View();
+        } else {
+            shown += key;
+        }
+        shortcut = plus == std::string_view::npos ? std::string_view() : shortcut.substr(plus + 1);
+    }
+    return shown;
+}
+
 void AddSaid(std::string& toSay, std::string_view words) {
     if (!toSay.empty()) {
         toSay += ". ";

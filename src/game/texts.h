@@ -138,9 +138,11 @@ struct MenuItem {
     std::string_view name; // the control's name, mnuSave to mnuAbout
     Msg caption;
     Command command;
-    std::string_view shortcut;
+    std::string_view shortcut; // the keys, as "Ctrl+Shift+Z"
     bool separatorBefore = false;
 };
+// A shortcut as a menu shows it, in the words of the player's language ("Strg+Umschalt+Z").
+std::string ShortcutShown(std::string_view shortcut);
 struct Menu {
     std::string_view name;
     Msg caption;

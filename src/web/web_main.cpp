@@ -293,9 +293,9 @@ EMSCRIPTEN_KEEPALIVE const char* pylons_static() {
         for (const texts::MenuItem& item : menu.items) {
             json.Begin('{').Key("name").Text(item.name).Key("caption").Text(item.caption);
             json.Key("command").Number(static_cast<int>(item.command));
-            json.Key("shortcut")
-                .Text(item.shortcut)
-                .Key("separatorBefore")
+            json.Key("shortcut").Text(item.shortcut);
+            json.Key("shortcutShown").Text(texts::ShortcutShown(item.shortcut));
+            json.Key("separatorBefore")
                 .Bool(item.separatorBefore);
             json.End('}');
         }

@@ -49,7 +49,7 @@ HMENU BuildMenuBar(HACCEL* accelerators) {
             }
             std::wstring caption = FromGameText(item.caption);
             if (!item.shortcut.empty()) {
-                caption += L"\t" + FromGameText(item.shortcut);
+                caption += L"\t" + FromGameText(texts::ShortcutShown(item.shortcut));
                 keys.push_back(Accelerator(item.shortcut, IdOf(item.command)));
             }
             AppendMenuW(popup, MF_STRING, IdOf(item.command), caption.c_str());

@@ -326,6 +326,21 @@ TEST(Translations, SayTheGameInTheirLanguage) {
     }
 }
 
+// A menu's shortcuts in the words of each language's desktops; a key without a name of its own
+// stays as it is.
+TEST(Translations, NameTheShortcutsKeys) {
+    const std::vector<std::pair<std::string, std::string>> rows = {{"en", "Ctrl+Shift+Z"},
+                                                                   {"de", "Strg+Umschalt+Z"},
+                                                                   {"fr", "Ctrl+Maj+Z"},
+                                                                   {"nl", "Ctrl+Shift+Z"}};
+    for (const auto& [language, shown] : rows) {
+        const Speaking speaking(language);
+        EXPECT_EQ(texts::ShortcutShown("Ctrl+Shift+Z"), shown) << language;
+        EXPECT_EQ(texts::ShortcutShown("F1"), "F1") << language;
+        EXPECT_EQ(texts::ShortcutShown("H"), "H") << language;
+    }
+}
+
 // A player who cannot see the board tells each happening apart by its words alone: a move, a
 // ring where it stands, a ring lifted and put back are never said alike.
 TEST(Translations, TellEveryHappeningApart) {

@@ -4,6 +4,7 @@
 // every menu item's state and the name prompt's answers read as the player meets them. Run
 // under wine on the end-to-end player's desktop.
 
+#include "game/layout.h"
 #include "game/texts.h"
 #include "win32/main_window.h"
 #include "win32/menus.h"
@@ -73,7 +74,8 @@ void HintWhole(const Board& board) {
         return;
     }
     const std::wstring words = TextOf(hint);
-    CHECK(words.rfind(L"Hint: ring", 0) == 0);
+    CHECK(!words.empty());
+    CHECK(!pylons::texts::Language().empty() || words.rfind(L"Hint: ring", 0) == 0);
     const RECT box = PlaceOf(hint);
     HDC dc = GetDC(hint);
     HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(hint, WM_GETFONT, 0, 0)));
@@ -230,9 +232,9 @@ void ReleasedOverTheFrame(const Board& board) {
     CHECK(GetCapture() == nullptr);
 }
 
-// In every language the game speaks, the status bar's panels hold the widest they ever read
-// (two-digit moves, a time of hours) in the status bar's own font, and the hint of level 5's
-// start fits its box.
+// In every language the game speaks, in the narrow window of three poles: the status bar's
+// panels hold the widest they ever read (two-digit moves, a time of hours) in the status bar's
+// own font, the menu bar keeps to one line, and the hint of the level's start fits its box.
 void EveryLanguageFits(const fs::path& dir) {
     for (const std::string& language : pylons::texts::Languages()) {
         pylons::texts::UseLanguage({language});
@@ -261,6 +263,10 @@ void EveryLanguageFits(const fs::path& dir) {
         }
         SelectObject(dc, old);
         ReleaseDC(board.status, dc);
+        // The menu bar keeps to one line: the board below it has all its height.
+        CHECK(Height(board.Client()) ==
+              pylons::TwipsToPixels(pylons::layout::kClientHeight, GetDpiForWindow(board.main)));
+        HintWhole(board);
         DestroyWindow(window.Handle());
         Pump();
     }

@@ -50,7 +50,7 @@ const PylonsMenus = (menubar, entries, game) => {
       if (item.shortcut) {
         const keys = document.createElement('span');
         keys.className = 'shortcut';
-        keys.textContent = item.shortcut;
+        keys.textContent = item.shortcutShown;
         element.append(keys);
         element.setAttribute('aria-keyshortcuts', item.shortcut.replace(/Ctrl/g, 'Control'));
         const parts = item.shortcut.split('+');
