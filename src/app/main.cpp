@@ -1,6 +1,7 @@
 #include "ui/icon.h"
 #include "ui/main_window.h"
 #include "ui/platform.h"
+#include "ui/text_conversion.h"
 
 #if defined(PYLONS_EXIT_ON_FIRST_PAINT)
 #include "app/first_paint.h"
@@ -34,23 +35,22 @@ std::filesystem::path ToPath(const QString& path) {
 } // namespace
 
 int main(int argc, char* argv[]) {
+    // The language the desktop asks for, as gettext reads it from the environment.
+    const std::string language = pylons::texts::UseLanguage(
+        pylons::LanguagesFromEnvironment(std::getenv("LANGUAGE"), std::getenv("LC_ALL"),
+                                         std::getenv("LC_MESSAGES"), std::getenv("LANG")));
 #if defined(Q_OS_LINUX)
     // Without a display Qt would only abort with a hint about plugins; say it plainly.
     const bool display = std::getenv("DISPLAY") != nullptr ||
                          std::getenv("WAYLAND_DISPLAY") != nullptr ||
                          std::getenv("QT_QPA_PLATFORM") != nullptr;
     if (!display) {
-        std::fputs("Pylons needs a desktop to show its window: no display was found "
-                   "(neither DISPLAY nor WAYLAND_DISPLAY is set).\n",
-                   stderr);
+        std::fprintf(stderr, "%s\n",
+                     pylons::FromGameText(pylons::texts::kNoDisplay).toLocal8Bit().constData());
         return 1;
     }
 #endif
     pylons::PrepareDesktopPlatform();
-    // The language the desktop asks for, as gettext reads it from the environment.
-    const std::string language = pylons::texts::UseLanguage(
-        pylons::LanguagesFromEnvironment(std::getenv("LANGUAGE"), std::getenv("LC_ALL"),
-                                         std::getenv("LC_MESSAGES"), std::getenv("LANG")));
     QApplication app(argc, argv);
     // Qt's own buttons and dialogs in the same language.
     QTranslator qtTexts;

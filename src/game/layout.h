@@ -72,6 +72,7 @@ namespace about { // frmAbout
 inline constexpr int kWidth = 2610;
 inline constexpr int kHeight = 2295;
 inline constexpr Box kTheme{120, 240, 2370, 360}; // the game's name, centred
+inline constexpr int kThemePoints = 12;           // in the window's face, larger
 inline constexpr Box kVersion{120, 720, 2415, 255};
 inline constexpr Box kWebSite{120, 1080, 2415, 255};
 inline constexpr Box kEmail{120, 1440, 2295, 255};

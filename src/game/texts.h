@@ -100,6 +100,10 @@ inline constexpr Msg kNotLoaded = Msg("The game could not be loaded.");
 
 // The buttons of the game's own dialogs (the name prompt, the small windows, a web page's
 // messages); a desktop's message boxes carry the desktop's own.
+// TRANSLATORS: printed where the game is started with no desktop to show its window on.
+inline constexpr Msg kNoDisplay = Msg("Pylons needs a desktop to show its window: no display was "
+                                      "found (neither DISPLAY nor WAYLAND_DISPLAY is set).");
+
 // TRANSLATORS: the button that accepts a dialog, as your language's desktops call it.
 inline constexpr Msg kOk = Msg("button", "OK");
 // TRANSLATORS: the button that leaves a dialog without its answer.

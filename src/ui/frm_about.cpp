@@ -47,7 +47,7 @@ frmAbout::frmAbout(Desktop& desktop, QWidget* owner) : QDialog(owner), desktop_(
     auto* theme = new QLabel(FromGameText(texts::kAboutTheme), this);
     theme->setObjectName(QStringLiteral("lblTheme"));
     QFont large = theme->font();
-    large.setPointSize(12);
+    large.setPointSize(layout::about::kThemePoints);
     large.setWeight(QFont::Normal);
     theme->setFont(large);
     theme->adjustSize();

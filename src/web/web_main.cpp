@@ -295,8 +295,7 @@ EMSCRIPTEN_KEEPALIVE const char* pylons_static() {
             json.Key("command").Number(static_cast<int>(item.command));
             json.Key("shortcut").Text(item.shortcut);
             json.Key("shortcutShown").Text(texts::ShortcutShown(item.shortcut));
-            json.Key("separatorBefore")
-                .Bool(item.separatorBefore);
+            json.Key("separatorBefore").Bool(item.separatorBefore);
             json.End('}');
         }
         json.End(']').End('}');
@@ -355,6 +354,7 @@ EMSCRIPTEN_KEEPALIVE const char* pylons_static() {
     json.Key("about").Begin('{').Key("width").Number(layout::about::kWidth);
     json.Key("height").Number(layout::about::kHeight);
     Box(json, "theme", layout::about::kTheme);
+    json.Key("themePoints").Number(layout::about::kThemePoints);
     Box(json, "author", layout::about::kVersion);
     Box(json, "site", layout::about::kWebSite);
     Box(json, "mail", layout::about::kEmail);

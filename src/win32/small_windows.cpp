@@ -176,11 +176,12 @@ INT_PTR CALLBACK AboutProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
         Place(dialog, kSite, layout::about::kWebSite);
         Place(dialog, kMail, layout::about::kEmail);
         Place(dialog, IDOK, layout::about::kOk);
-        // The dialog's own face, at 12 point.
+        // The dialog's own face, larger.
         LOGFONTW face{};
         GetObjectW(reinterpret_cast<HFONT>(SendMessageW(dialog, WM_GETFONT, 0, 0)), sizeof face,
                    &face);
-        face.lfHeight = -MulDiv(12, static_cast<int>(GetDpiForWindow(dialog)), 72);
+        face.lfHeight =
+            -MulDiv(layout::about::kThemePoints, static_cast<int>(GetDpiForWindow(dialog)), 72);
         face.lfWeight = FW_NORMAL;
         about->title = CreateFontIndirectW(&face);
         SendDlgItemMessageW(dialog, 0xFFFE, WM_SETFONT, reinterpret_cast<WPARAM>(about->title),

@@ -216,6 +216,7 @@ const PylonsDialogs = (() => {
     box.body.style.width = at.width / TWIPS + 'px';
     box.body.style.height = at.height / TWIPS + 'px';
     const theme = place(make('div', 'theme', t.theme), at.theme);
+    theme.style.fontSize = at.themePoints + 'pt';
     const author = place(make('div', '', t.author), at.author);
     const links = fixed.links.map((link, i) => {
       const anchor = place(make('a', '', link.text), i === 0 ? at.site : at.mail);
