@@ -380,6 +380,14 @@ class WebPlayer:
         self.stacks = [[3, 2], [], [1]]
         self.wait_for("the pole keys moved nothing", lambda: self.moves() == "Moves = 3")
         check(self.box("picRing1")[0] > self.box("picRing2")[0] + 100, "ring 1 is not on pole 3")
+        check(self.said() == "Ring 1 to pole 3", "the live region says %r" % self.said())
+        self.keys("3")
+        self.wait_for("pole 3's key lifted nothing", lambda: self.said() == "Ring 1 lifted from pole 3")
+        self.keys(Keys.ESCAPE)
+        self.wait_for("Escape put nothing back", lambda: self.said() == "Ring 1 put back on pole 3")
+        check(not self.driver.find_element(By.ID, "dragOutline").is_displayed(),
+              "the outline stayed after Escape")
+        check(self.moves() == "Moves = 3", "Escape counted a move: %r" % self.moves())
 
     def step_undo_redo_hint_restart(self):
         self.key_chord(Keys.CONTROL, "z")
@@ -431,8 +439,21 @@ class WebPlayer:
         self.first_record = data[:43]
 
     def step_solve_enters_no_score(self):
+        """Solve stopped by a key and by a menu opened, each where it was; then played to the
+        level's end, which enters no high score."""
         before = self.scores()
+        solve_offered = lambda: self.driver.find_element(By.ID, "mnuSolve").get_attribute(
+            "aria-disabled") == "false"
         self.menu("mnuGame", "mnuSolve")
+        self.wait_for("Solve made no move", lambda: self.moves().startswith("Moves = "))
+        self.keys("x")
+        self.wait_for("a key did not stop Solve", solve_offered)
+        self.menu("mnuGame", "mnuSolve")
+        made = self.moves()
+        self.wait_for("Solve made no move again", lambda: self.moves() != made)
+        self.driver.find_element(By.ID, "mnuGame").click()
+        self.wait_for("opening a menu did not stop Solve", solve_offered)
+        self.driver.find_element(By.ID, "mnuSolve").click()
         self.wait_for("Solve made no move", lambda: self.moves().startswith("Moves = "))
         message = self.wait_dialog("Pylons")
         check("Good, Next Level!" in message.text, "Solve's level ended with %r" % message.text)
