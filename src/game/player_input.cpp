@@ -59,12 +59,9 @@ void PlayerInput::PointerDown(double x, double y) {
     if (lift_) {
         return;
     }
-    const auto object =
-        game_.RingByName(game_.picRing[static_cast<std::size_t>(hit.ring - 1)].Name);
-    if (!object) {
-        return; // a picture of a ring the level does not have
-    }
-    const auto top = TopRingOf(object->Paal());
+    // Only the top ring of the pole the pressed ring stands on is lifted.
+    const int pole = game_.CurrentPosition().ringPoles[static_cast<std::size_t>(hit.ring - 1)];
+    const auto top = TopRingOf(pole);
     if (!top || top->ring != hit.ring) {
         return;
     }
