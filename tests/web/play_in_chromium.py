@@ -12,6 +12,7 @@ import functools
 import http.server
 import json
 import os
+import re
 import shutil
 import struct
 import subprocess
@@ -309,9 +310,17 @@ class WebPlayer:
                       lambda: self.title().startswith("Pylons - "), timeout=30)
 
     def play_level(self, level, name):
+        """The level in its fewest moves, by drags; the live region says every move but the
+        last, which ends the level."""
         self.stacks = [list(range(level, 0, -1))] + [[] for _ in range(2 if level <= 5 else 3)]
-        for source, target in solve(level, len(self.stacks)):
+        moves = solve(level, len(self.stacks))
+        for number, (source, target) in enumerate(moves, 1):
+            ring = self.stacks[source - 1][-1]
             self.move(source, target)
+            if number < len(moves):
+                words = "Ring %d to pole %d" % (ring, target)
+                self.wait_for("move %d was not said: %r" % (number, self.said()),
+                              lambda: self.said() == words and self.moves() == "Moves = %d" % number)
 
     def answer_first_place(self, name):
         self.press(self.wait_dialog("Pylons"), "OK")
@@ -436,6 +445,9 @@ class WebPlayer:
         check(data[:25] == b"Zo\xeb".ljust(25), "the name is stored as %r" % data[:25])
         check(struct.unpack("<d", data[35:43])[0] == 7, "the moves are %r" % data[35:43])
         check(data[43:] == DEFAULT_RECORD * 20, "other records changed")
+        time_text = data[25:35].decode("ascii")
+        check(re.fullmatch(r"0:00:[0-5][0-9]   ", time_text) is not None,
+              "the time is stored as %r" % time_text)
         self.first_record = data[:43]
 
     def step_solve_enters_no_score(self):
