@@ -78,8 +78,8 @@ def main():
     game, base = statistics.median(times["game"]), statistics.median(times["bare"])
     moves.sort()
     sizes = {}
-    for name in ("pylons.wasm", "pylons.js", "page.js", "dialogs.js", "scores.js", "menus.js",
-                 "pylons.css", "index.html", "sw.js", "manifest.webmanifest"):
+    for name in ("pylons.wasm", "pylons.js", "page.js", "pylons.css", "index.html", "sw.js",
+                 "manifest.webmanifest"):
         path = os.path.join(site, name)
         with open(path, "rb") as f:
             data = f.read()
