@@ -537,6 +537,13 @@ class WebPlayer:
         check("Not A valid savegame" in message.text, "the message reads %r" % message.text)
         self.press(message, "OK")
         check(self.moves() == "Moves = 1", "the foreign file changed the game")
+        # The game's own signature, then a board no game can have: ring 5 twice.
+        damaged = self.write_game("damaged.WIM", 5, [[5, 4, 3], [5, 1], [2]], 3, 10)
+        self.open_game(damaged)
+        message = self.wait_dialog("Pylons")
+        check("Not A valid savegame" in message.text, "the damaged game: %r" % message.text)
+        self.press(message, "OK")
+        check(self.moves() == "Moves = 1", "the damaged file changed the game")
         self.open_game(saved)
         self.wait_for("the saved game did not come back", lambda: self.moves() == "Moves 0")
         check(self.title() == "Pylons - Level 5", "the loaded game is at %r" % self.title())
