@@ -39,10 +39,6 @@ std::array<std::shared_ptr<infRing>, 9> MakeRings(RingPictures& pictures,
 
 } // namespace
 
-int PolesInPlay(int level) {
-    return Position::PolesOf(level);
-}
-
 frmMain::frmMain(Desktop& desktop, std::filesystem::path hiScoreFile)
     : desktop_(desktop), hiScoreKeeper_(std::move(hiScoreFile)) {
     for (std::size_t i = 0; i < picRing.size(); ++i) {
@@ -88,7 +84,7 @@ void frmMain::StartLevel(std::uint8_t level) {
     if (level < 3 || level > 9) {
         return; // no such level: nothing to set up
     }
-    const int poles = PolesInPlay(level);
+    const int poles = Position::PolesOf(level);
     // Only the level's own controls show. In play levels only rise, so this hides nothing;
     // after loading a smaller level it keeps rings and a pole of the larger one out of reach.
     for (int p = 1; p <= 4; ++p) {
@@ -119,7 +115,7 @@ void frmMain::StartLevel(std::uint8_t level) {
 }
 
 void frmMain::Form_DragOver(float X) {
-    const int columns = PolesInPlay(Level());
+    const int columns = Position::PolesOf(Level());
     if (!timElapsed.Enabled) {
         timElapsed.Enabled = true;
         StartClock();
@@ -179,7 +175,7 @@ void frmMain::DropRing(std::string_view draggedName, bool remember) {
 }
 
 float frmMain::ColumnCentre(int pole) const {
-    const double column = Window.Width / PolesInPlay(Level());
+    const double column = Window.Width / Position::PolesOf(Level());
     return static_cast<float>(column * (pole - 0.5));
 }
 

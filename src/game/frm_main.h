@@ -228,7 +228,4 @@ private:
     std::unique_ptr<Solver> solver_; // for the level being played, made when first needed
 };
 
-// Levels 3 to 5 are played on three poles, 6 to 9 on four.
-int PolesInPlay(int level);
-
 } // namespace pylons

@@ -36,7 +36,7 @@ void frmMain::mnuRestart_Click() {
 const Solver& frmMain::LevelSolver() {
     // The level fixes the number of poles too.
     if (!solver_ || solver_->Rings() != Level()) {
-        solver_ = std::make_unique<Solver>(Level(), PolesInPlay(Level()));
+        solver_ = std::make_unique<Solver>(Level(), Position::PolesOf(Level()));
     }
     return *solver_;
 }

@@ -53,7 +53,7 @@ bool frmMain::IsPlayable(const SaveGameRecord& record) const {
     std::set<int> seen;
     for (std::size_t pole = 0; pole < record.PaalRingen.size(); ++pole) {
         // A ring on a pole that the level does not show could never be reached again.
-        const bool inPlay = static_cast<int>(pole) < PolesInPlay(record.Level);
+        const bool inPlay = static_cast<int>(pole) < Position::PolesOf(record.Level);
         for (const std::uint8_t ring : record.PaalRingen[pole]) {
             if (ring != 0 && (!inPlay || ring > record.Level || !seen.insert(ring).second)) {
                 return false;

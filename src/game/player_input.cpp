@@ -28,7 +28,7 @@ Hit PlayerInput::HitTest(double x, double y) const {
 }
 
 std::optional<PlayerInput::Lift> PlayerInput::TopRingOf(int pole) const {
-    if (pole < 1 || pole > PolesInPlay(game_.Level())) {
+    if (pole < 1 || pole > Position::PolesOf(game_.Level())) {
         return std::nullopt;
     }
     const auto& stack = game_.PaalNr(pole).Ringen();
@@ -128,7 +128,7 @@ bool PlayerInput::Key(GameKey key) {
 }
 
 bool PlayerInput::PoleKey(int pole) {
-    if (pole < 1 || pole > PolesInPlay(game_.Level())) {
+    if (pole < 1 || pole > Position::PolesOf(game_.Level())) {
         return false;
     }
     if (!lift_) {

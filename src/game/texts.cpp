@@ -9,56 +9,44 @@
 namespace pylons::texts {
 namespace {
 
-// The menus and their items. The letter after "&" is the access key: each item's is one that no
-// other item of the same menu has, and File, Game and Help have three different ones.
+// The menus and their items. The letter after "&" is the access key, one that no other item of
+// the same menu has (and File, Game and Help three different ones).
 constexpr MenuItem kFileItems[] = {
-    // TRANSLATORS: the File menu: save the game to a file; "&" marks its access key, unlike the
-    // other items' of the menu.
+    // TRANSLATORS: File menu, saves the game; "&" marks its access key, unique in the menu.
     {"mnuSave", Msg("menu", "&Save"), Command::Save, ""},
-    // TRANSLATORS: the File menu: open a saved game; "&" marks its access key, unlike the other
-    // items' of the menu.
+    // TRANSLATORS: File menu, opens a saved game; "&" marks its access key, unique in the menu.
     {"mnuLoad", Msg("menu", "&Open"), Command::Load, ""},
-    // TRANSLATORS: the File menu: the high-score window; "&" marks its access key, unlike the other
-    // items' of the menu.
+    // TRANSLATORS: File menu, the high scores; "&" marks its access key, unique in the menu.
     {"mnuHiScore", Msg("menu", "&Hiscore"), Command::HiScore, "", true},
-    // TRANSLATORS: the File menu: end the game; "&" marks its access key, unlike the other items'
-    // of the menu.
+    // TRANSLATORS: File menu, ends the game; "&" marks its access key, unique in the menu.
     {"mnuQuit", Msg("menu", "&Quit"), Command::Quit, "", true},
 };
 constexpr MenuItem kGameItems[] = {
-    // TRANSLATORS: the Game menu: take the last move back; "&" marks its access key, unlike the
-    // other items' of the menu.
+    // TRANSLATORS: Game menu, takes a move back; "&" marks its access key, unique in the menu.
     {"mnuUndo", Msg("menu", "&Undo"), Command::Undo, "Ctrl+Z"},
-    // TRANSLATORS: the Game menu: make a move taken back again; "&" marks its access key, unlike
-    // the other items' of the menu.
+    // TRANSLATORS: Game menu, makes it again; "&" marks its access key, unique in the menu.
     {"mnuRedo", Msg("menu", "&Redo"), Command::Redo, "Ctrl+Shift+Z"},
-    // TRANSLATORS: the Game menu: the level again from its start; "&" marks its access key, unlike
-    // the other items' of the menu.
+    // TRANSLATORS: Game menu, the level anew; "&" marks its access key, unique in the menu.
     {"mnuRestart", Msg("menu", "Re&start level"), Command::Restart, "", true},
-    // TRANSLATORS: the Game menu: show the best next move; "&" marks its access key, unlike the
-    // other items' of the menu.
+    // TRANSLATORS: Game menu, the best next move; "&" marks its access key, unique in the menu.
     {"mnuHint", Msg("menu", "H&int"), Command::Hint, "H", true},
-    // TRANSLATORS: the Game menu: the game plays the level to its end; "&" marks its access key,
-    // unlike the other items' of the menu.
+    // TRANSLATORS: Game menu, the game plays on; "&" marks its access key, unique in the menu.
     {"mnuSolve", Msg("menu", "S&olve"), Command::Solve, ""},
 };
 constexpr MenuItem kHelpItems[] = {
-    // TRANSLATORS: the Help menu: the rules, the mouse and the keys; "&" marks its access key,
-    // unlike the other items' of the menu.
+    // TRANSLATORS: Help menu, rules and keys; "&" marks its access key, unique in the menu.
     {"mnuHowToPlay", Msg("menu", "How to &play"), Command::HowToPlay, "F1"},
-    // TRANSLATORS: the Help menu: open the game's web site; "&" marks its access key, unlike the
-    // other items' of the menu.
+    // TRANSLATORS: Help menu, opens the web site; "&" marks its access key, unique in the menu.
     {"mnuWeb", Msg("menu", "&Web site"), Command::Web, "", true},
-    // TRANSLATORS: the Help menu: the About window; "&" marks its access key, unlike the other
-    // items' of the menu.
+    // TRANSLATORS: Help menu, the About window; "&" marks its access key, unique in the menu.
     {"mnuAbout", Msg("menu", "&About"), Command::About, "", true},
 };
 constexpr Menu kMenus[] = {
-    // TRANSLATORS: a menu of the menu bar; "&" marks its access key, unlike the other two menus'.
+    // TRANSLATORS: a menu of the menu bar; "&" marks its access key, unique in the bar.
     {"mnuFile", Msg("menu", "&File"), kFileItems},
-    // TRANSLATORS: a menu of the menu bar; "&" marks its access key, unlike the other two menus'.
+    // TRANSLATORS: a menu of the menu bar; "&" marks its access key, unique in the bar.
     {"mnuGame", Msg("menu", "&Game"), kGameItems},
-    // TRANSLATORS: a menu of the menu bar; "&" marks its access key, unlike the other two menus'.
+    // TRANSLATORS: a menu of the menu bar; "&" marks its access key, unique in the bar.
     {"mnuHelp", Msg("menu", "&Help"), kHelpItems},
 };
 

@@ -98,12 +98,12 @@ inline constexpr Msg kNotSaved = Msg("The game could not be saved.");
 // TRANSLATORS: a message box when a saved game could not be read at all.
 inline constexpr Msg kNotLoaded = Msg("The game could not be loaded.");
 
-// The buttons of the game's own dialogs (the name prompt, the small windows, a web page's
-// messages); a desktop's message boxes carry the desktop's own.
 // TRANSLATORS: printed where the game is started with no desktop to show its window on.
 inline constexpr Msg kNoDisplay = Msg("Pylons needs a desktop to show its window: no display was "
                                       "found (neither DISPLAY nor WAYLAND_DISPLAY is set).");
 
+// The buttons of the game's own dialogs (the name prompt, the small windows, a web page's
+// messages); a desktop's message boxes carry the desktop's own.
 // TRANSLATORS: the button that accepts a dialog, as your language's desktops call it.
 inline constexpr Msg kOk = Msg("button", "OK");
 // TRANSLATORS: the button that leaves a dialog without its answer.

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
 
 namespace pylons {
 namespace {
@@ -92,8 +93,12 @@ INSTANTIATE_TEST_SUITE_P(
 // not beyond them (where a ring lies on a wider one, the wider covers its bottom edge), and the
 // window is as wide as four columns.
 TEST_F(Input, EveryRingIsFoundToItsEdgesOnFourPoles) {
-    f.LoadPosition(6, {{{6, 5}, {2}, {4, 3}, {1}}});
-    const std::array<bool, 7> bottomOfItsPole = {false, true, true, false, true, false, true};
+    const Layout spread{{{6, 5}, {2}, {4, 3}, {1}}};
+    f.LoadPosition(6, spread);
+    std::set<int> bottomOfItsPole;
+    for (const auto& stack : spread) {
+        bottomOfItsPole.insert(stack.front());
+    }
     for (int n = 1; n <= 6; ++n) {
         const PictureBox& ring = f.game.picRing[static_cast<std::size_t>(n - 1)];
         const double left = ring.Left;
@@ -107,7 +112,7 @@ TEST_F(Input, EveryRingIsFoundToItsEdgesOnFourPoles) {
         EXPECT_NE(input.HitTest(left - 0.1, middle), (Hit{K::Ring, n}));
         EXPECT_NE(input.HitTest(right, middle), (Hit{K::Ring, n}));
         EXPECT_NE(input.HitTest((left + right) / 2, top - 0.1), (Hit{K::Ring, n}));
-        if (bottomOfItsPole[static_cast<std::size_t>(n)]) {
+        if (bottomOfItsPole.contains(n)) {
             EXPECT_EQ(input.HitTest((left + right) / 2, bottom - 0.1), (Hit{K::Ring, n}));
             EXPECT_EQ(input.HitTest((left + right) / 2, bottom), (Hit{K::Surface}));
         }

@@ -124,7 +124,7 @@ private:
     // when it gets to it, and a drag that the change of focus meets half-way ends with no drop,
     // as it should for a player; such a drag (it counts nothing) is made again.
     void PlayLevel(int level) {
-        for (const auto& [from, to] : testing::Solve(level, PolesInPlay(level))) {
+        for (const auto& [from, to] : testing::Solve(level, Position::PolesOf(level))) {
             const double before = window_->Game().Moves();
             for (int attempt = 0; attempt < 3 && window_->Game().Moves() == before; ++attempt) {
                 Move(from, to);

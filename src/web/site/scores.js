@@ -50,11 +50,12 @@ const PylonsScores = (FS, folder) => {
 
   return {
     // The browser opens the storage while the game loads; the file itself is read once the
-    // module's memory is there (before that, a file read has nowhere to go). Reading alone takes
-    // no lock: the storage hands over the folder as one tab last wrote it whole.
+    // module's memory is there (before that, a file read has nowhere to go).
     open() {
       FS.filesystems.IDBFS.getDB(folder, () => {});
     },
+    // Reading alone takes no lock: the storage hands over the folder as one tab last wrote it
+    // whole.
     async read() {
       read = !(await sync(true));
     },
