@@ -73,7 +73,12 @@ class Reader:
     def start_bus(self):
         """The accessibility bus, and the flag a desktop sets while a screen reader runs; the
         game turns its accessibility on for it, as it would for Orca."""
+        # The bus's socket goes in a runtime folder of this run's own: without one it would be
+        # ~/.cache/at-spi/bus, which another run's bus, started or ended meanwhile, takes away.
+        runtime = os.path.join(self.player.work, "runtime")
+        os.makedirs(runtime, mode=0o700, exist_ok=True)
         self.bus = subprocess.Popen(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
+                                    env=dict(os.environ, XDG_RUNTIME_DIR=runtime),
                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         end = time.time() + 10
         while True:
