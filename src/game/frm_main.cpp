@@ -115,20 +115,14 @@ void frmMain::StartLevel(std::uint8_t level) {
 }
 
 void frmMain::Form_DragOver(float X) {
-    const int columns = Position::PolesOf(Level());
     if (!timElapsed.Enabled) {
         timElapsed.Enabled = true;
         StartClock();
     }
-    const double column = Window.Width / columns;
-    const float bound1 = static_cast<float>(column);
-    const float bound2 = static_cast<float>(column * 2);
-    const float bound3 = static_cast<float>(column * 3);
-    const bool inColumn[4] = {X < bound1, bound1 <= X && X < bound2, bound2 <= X && X < bound3,
-                              X >= bound3};
+    const int column = ColumnAt(X);
     for (int p = 1; p <= 4; ++p) {
         if (optPaal[p].Visible) {
-            optPaal.SetValue(p, inColumn[p - 1]);
+            optPaal.SetValue(p, column == p);
         }
     }
 }
@@ -172,6 +166,18 @@ void frmMain::DropRing(std::string_view draggedName, bool remember) {
     if (remember) {
         history_.Played({number, from, target});
     }
+}
+
+int frmMain::ColumnAt(float X) const {
+    // Each bound is worked out in double and compared in single precision, as the drag's X is.
+    const double column = Window.Width / Position::PolesOf(Level());
+    int pole = 1;
+    for (int bound = 1; bound <= 3; ++bound) {
+        if (X >= static_cast<float>(column * bound)) {
+            pole = bound + 1;
+        }
+    }
+    return pole;
 }
 
 float frmMain::ColumnCentre(int pole) const {

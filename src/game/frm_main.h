@@ -156,6 +156,10 @@ public:
 
     // The middle of a pole's column on the current level, in window units.
     float ColumnCentre(int pole) const;
+    // The pole whose column holds X: the window is divided into equal columns, one per pole in
+    // play, a point on a bound belonging to the column on its right, and the last column
+    // having no right bound.
+    int ColumnAt(float X) const;
 
     // The ring object registered under a picture's name, if the level has that ring.
     std::shared_ptr<infRing> RingByName(std::string_view name) const;

@@ -44,37 +44,62 @@ std::optional<PlayerInput::Lift> PlayerInput::TopRingOf(int pole) const {
                 PaalBase::SlotTop(stack.size() + 1)};
 }
 
-void PlayerInput::PointerDown(double x, double y) {
+int PlayerInput::FingerColumn(double x, double y) const {
+    const Hit hit = HitTest(x, y);
+    if (hit.kind != Hit::Kind::Surface && hit.kind != Hit::Kind::Ring) {
+        return 0;
+    }
+    return game_.ColumnAt(static_cast<float>(x));
+}
+
+void PlayerInput::PointerDown(double x, double y, Pointer pointer) {
     if (Waiting()) {
         return;
     }
     solving_ = false; // a click stops the solver where it is
-    const Hit hit = HitTest(x, y);
-    if (hit.kind != Hit::Kind::Ring) {
+    if (pointer == Pointer::Finger) {
+        if (lift_ && lift_->held) {
+            tapping_ = true; // the ring goes where the finger comes up
+            return;
+        }
+        if (lift_) {
+            return; // a second finger while the first carries a ring
+        }
+        const int pole = FingerColumn(x, y);
+        if (const auto top = TopRingOf(pole)) {
+            lift_ = top;
+        }
+    } else {
+        const Hit hit = HitTest(x, y);
+        if (hit.kind != Hit::Kind::Ring) {
+            return;
+        }
+        if (lift_ && lift_->held) {
+            lift_.reset(); // the mouse takes over from the keys
+        }
+        if (lift_) {
+            return;
+        }
+        // Only the top ring of the pole the pressed ring stands on is lifted.
+        const int pole = game_.CurrentPosition().ringPoles[static_cast<std::size_t>(hit.ring - 1)];
+        const auto top = TopRingOf(pole);
+        if (top && top->ring == hit.ring) {
+            lift_ = top;
+        }
+    }
+    if (!lift_) {
         return;
     }
-    if (lift_ && lift_->byKeyboard) {
-        lift_.reset(); // the mouse takes over from the keys
-    }
-    if (lift_) {
-        return;
-    }
-    // Only the top ring of the pole the pressed ring stands on is lifted.
-    const int pole = game_.CurrentPosition().ringPoles[static_cast<std::size_t>(hit.ring - 1)];
-    const auto top = TopRingOf(pole);
-    if (!top || top->ring != hit.ring) {
-        return;
-    }
-    const PictureBox& picture = game_.picRing[static_cast<std::size_t>(hit.ring - 1)];
-    lift_ = top;
+    const PictureBox& picture = game_.picRing[static_cast<std::size_t>(lift_->ring - 1)];
     lift_->OutlineLeft = pictureLeft_ = picture.Left;
     lift_->OutlineTop = pictureTop_ = picture.Top;
     pressX_ = x;
     pressY_ = y;
+    pointer_ = pointer;
 }
 
 void PlayerInput::PointerMove(double x, double y, bool buttonHeld) {
-    if (!lift_ || lift_->byKeyboard) {
+    if (!lift_ || lift_->held) {
         return;
     }
     if (!buttonHeld) {
@@ -83,16 +108,46 @@ void PlayerInput::PointerMove(double x, double y, bool buttonHeld) {
     }
     lift_->OutlineLeft = pictureLeft_ + (x - pressX_);
     lift_->OutlineTop = pictureTop_ + (y - pressY_);
-    if (HitTest(x, y).kind == Hit::Kind::Surface) {
+    // A mouse drags over the window surface only; a finger, which covers what it drags over,
+    // anywhere in the columns.
+    const bool overColumns = pointer_ == Pointer::Finger ? FingerColumn(x, y) != 0
+                                                         : HitTest(x, y).kind == Hit::Kind::Surface;
+    if (overColumns) {
         game_.Form_DragOver(static_cast<float>(x));
     }
 }
 
 void PlayerInput::PointerUp(double x, double y) {
-    if (!lift_ || lift_->byKeyboard) {
+    if (!lift_) {
+        return;
+    }
+    if (lift_->held) {
+        if (!tapping_) {
+            return;
+        }
+        tapping_ = false;
+        const int pole = FingerColumn(x, y);
+        if (pole == 0 || pole == lift_->pole) {
+            PutBack();
+        } else if (pole <= Position::PolesOf(game_.Level())) {
+            Drop(pole);
+        }
         return;
     }
     PointerMove(x, y, true);
+    if (pointer_ == Pointer::Finger) {
+        const int pole = FingerColumn(x, y);
+        if (pole == lift_->pole) {
+            // A tap, or a drag brought back: the ring waits above its pole, for the pole to put
+            // it on.
+            Hold(*TopRingOf(pole));
+        } else if (pole == 0) {
+            lift_.reset();
+        } else {
+            Drop(pole);
+        }
+        return;
+    }
     const bool overSurface = HitTest(x, y).kind == Hit::Kind::Surface;
     const std::string name = game_.picRing[static_cast<std::size_t>(lift_->ring - 1)].Name;
     // The lift is over before the drop runs: finishing a level asks its questions.
@@ -103,9 +158,10 @@ void PlayerInput::PointerUp(double x, double y) {
 }
 
 void PlayerInput::PointerLost() {
-    if (lift_ && !lift_->byKeyboard) {
+    if (lift_ && (!lift_->held || tapping_)) {
         lift_.reset();
     }
+    tapping_ = false;
 }
 
 bool PlayerInput::Key(GameKey key) {
@@ -120,7 +176,12 @@ bool PlayerInput::Key(GameKey key) {
     case GameKey::Pole4:
         return PoleKey(static_cast<int>(key));
     case GameKey::Escape:
-        return Escape();
+        if (!lift_) {
+            return false;
+        }
+        // Back where it was, and no move; a carried ring drops nothing when let go.
+        PutBack();
+        return true;
     case GameKey::Other:
         break;
     }
@@ -133,15 +194,20 @@ bool PlayerInput::PoleKey(int pole) {
     }
     if (!lift_) {
         if (auto top = TopRingOf(pole)) {
-            lift_ = top;
-            lift_->byKeyboard = true;
-            game_.Form_DragOver(game_.ColumnCentre(pole)); // as a drag starts: the clock runs
-            game_.Say(texts::Lifted(lift_->ring, pole));
+            Hold(*top);
         }
-    } else if (lift_->byKeyboard) {
+    } else if (lift_->held) {
         Drop(pole);
     }
-    return true; // a ring held by the mouse ignores the keys
+    return true; // a ring carried by the pointer ignores the keys
+}
+
+void PlayerInput::Hold(Lift lift) {
+    lift_ = lift;
+    lift_->held = true;
+    tapping_ = false;
+    game_.Form_DragOver(game_.ColumnCentre(lift.pole)); // as a drag starts: the clock runs
+    game_.Say(texts::Lifted(lift.ring, lift.pole));
 }
 
 void PlayerInput::Drop(int pole) {
@@ -151,14 +217,10 @@ void PlayerInput::Drop(int pole) {
     game_.Form_DragDrop(name);
 }
 
-bool PlayerInput::Escape() {
-    if (!lift_) {
-        return false;
-    }
-    // Back where it was, and no move; a ring held by the mouse drops nothing when let go.
+void PlayerInput::PutBack() {
     game_.Say(texts::PutBack(lift_->ring, lift_->pole));
     lift_.reset();
-    return true;
+    tapping_ = false;
 }
 
 bool PlayerInput::Enabled(Command command) const {
@@ -187,6 +249,7 @@ void PlayerInput::Run(Command command) {
     solving_ = false;
     if (command != Command::Hint) {
         lift_.reset();
+        tapping_ = false;
     }
     switch (command) {
     case Command::Save:
@@ -234,6 +297,7 @@ void PlayerInput::MenuOpened() {
 
 void PlayerInput::FocusLost() {
     lift_.reset();
+    tapping_ = false;
 }
 
 void PlayerInput::FocusGained() {

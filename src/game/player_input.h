@@ -12,6 +12,10 @@ namespace pylons {
 // main keyboard and of the number pad are the pole keys) and every other key to Other.
 enum class GameKey { Pole1 = 1, Pole2, Pole3, Pole4, Escape, Other };
 
+// What pressed: a mouse, or a pen, which points as exactly, takes only the top ring under it; a
+// finger takes a pole's top ring from anywhere in that pole's column.
+enum class Pointer { Mouse, Pen, Finger };
+
 // What a point of the main window's client area lies on, in window units.
 struct Hit {
     enum class Kind { Outside, Surface, Ring, StatusBar };
@@ -36,11 +40,12 @@ public:
 
     // The ring in the player's hand, and where its outline stands (window units).
     struct Lift {
-        int ring;        // 1 to 9
-        int pole;        // where it was lifted from
-        bool byKeyboard; // a key lifted it, rather than the mouse
-        // A ring lifted by its key shows just above its pole's stack, as a drag would show it;
-        // one lifted by the mouse follows the pointer, at the place it was taken by.
+        int ring;  // 1 to 9
+        int pole;  // where it was lifted from
+        bool held; // it waits above its pole for a pole's key or a tap, rather than following
+                   // the pointer
+        // A held ring shows just above its pole's stack, as a drag would show it; a carried
+        // one follows the pointer, at the place it was taken by.
         double OutlineLeft;
         double OutlineTop;
     };
@@ -55,18 +60,28 @@ public:
     // it, is outside. Without it the client area is the whole window width.
     void SetClientWidth(double width) { clientWidth_ = width; }
 
-    // The mouse pressed at a point: the top ring of a pole there is lifted (a ring lifted by
-    // its key is put back first, the mouse taking over). Any press stops Solve.
-    void PointerDown(double x, double y);
-    // The mouse moved; `buttonHeld` says whether its button is still down, and a drag whose
+    // The mouse, a pen or a finger pressed at a point. Any press stops Solve.
+    // - A mouse or a pen lifts the top ring of a pole when it presses that ring; a held ring is
+    //   put back first, the mouse taking over.
+    // - A finger lifts the top ring of the pole whose column it presses (the board above the
+    //   status bar, in the columns the drop goes by). Where a ring is held, the finger's tap
+    //   puts it down instead, when the finger comes up.
+    void PointerDown(double x, double y, Pointer pointer = Pointer::Mouse);
+    // The pointer moved; `buttonHeld` says whether its button is still down, and a drag whose
     // button came up unseen ends there, dropping nothing.
     void PointerMove(double x, double y, bool buttonHeld);
-    // The button let go: over the window surface the ring is dropped in that pole's column;
-    // anywhere else (a ring, the status bar, outside the window) it goes back and counts nothing.
+    // The pointer let go.
+    // - A mouse or a pen over the window surface drops the ring in that pole's column; anywhere
+    //   else (a ring, the status bar, outside the window) the ring goes back and counts nothing.
+    // - A finger drops the ring in the column it lets go in, over the rings too. Let go in the
+    //   ring's own column, the ring stays held for a tap on the pole to put it on. A tap puts a
+    //   held ring down on its pole, as the pole's key does; a tap on the ring's own pole, or
+    //   beside every column, puts it back.
     void PointerUp(double x, double y);
 
-    // The system took the mouse away in the middle of a drag (another window captured it): a
-    // ring the mouse held goes back, with no move.
+    // The system took the pointer away (another window captured the mouse, the browser took a
+    // touch for a gesture of its own): a ring the pointer carried, or that a tap was putting
+    // down, goes back, with no move.
     void PointerLost();
 
     // A key pressed; false when it is not the game's, for the frontend to pass on. A pole's key
@@ -105,14 +120,19 @@ public:
 
 private:
     std::optional<Lift> TopRingOf(int pole) const;
+    // The pole whose column a finger touches at a point: 0 beside every column.
+    int FingerColumn(double x, double y) const;
+    void Hold(Lift lift);
     bool PoleKey(int pole);
-    bool Escape();
+    void PutBack();
     void Drop(int pole);
     void StartSolving();
     void SolveStep();
 
     frmMain& game_;
     std::optional<Lift> lift_;
+    Pointer pointer_ = Pointer::Mouse; // what carries the lifted ring, or taps
+    bool tapping_ = false;             // a finger is down to put a held ring down
     std::optional<double> clientWidth_;
     double pressX_ = 0; // where the mouse took the lifted ring, and the ring's picture then
     double pressY_ = 0;

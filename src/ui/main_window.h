@@ -34,7 +34,7 @@ public:
 
     const frmMain& Game() const { return game_; }
     bool Dragging() const { return input_.Lifted().has_value(); }
-    bool HoldingByKeyboard() const { return Dragging() && input_.Lifted()->byKeyboard; }
+    bool Holding() const { return Dragging() && input_.Lifted()->held; }
     bool Solving() const { return input_.Solving(); }
 
     // A saved game the player opened the game with.

@@ -253,7 +253,7 @@ EMSCRIPTEN_KEEPALIVE const char* pylons_state() {
     json.Key("lift");
     if (const auto& lift = input.Lifted()) {
         json.Begin('{').Key("ring").Number(lift->ring).Key("left").Number(lift->OutlineLeft);
-        json.Key("top").Number(lift->OutlineTop).Key("keys").Bool(lift->byKeyboard);
+        json.Key("top").Number(lift->OutlineTop).Key("held").Bool(lift->held);
         json.Key("name").Text(texts::LiftedOutline(lift->ring)).End('}');
     } else {
         json.Null();

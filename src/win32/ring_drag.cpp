@@ -34,7 +34,7 @@ void RingDrag::Create(HWND window, HINSTANCE instance) {
 
 void RingDrag::Show(const frmMain& game, const PlayerInput& input, UINT dpi) {
     const auto& lift = input.Lifted();
-    if (!lift || lift->byKeyboard) {
+    if (!lift || lift->held) {
         Release(); // Escape, or the game ended the drag: the mouse is free again
     } else if (GetCapture() != window_) {
         SetCapture(window_);

@@ -145,7 +145,7 @@ TEST_F(Input, APressLiftsTheRingUnderThePointer) {
             ASSERT_EQ(input.Lifted().has_value(), isFree) << "ring " << ring << " at " << x;
             if (isFree) {
                 EXPECT_EQ(input.Lifted()->ring, ring);
-                EXPECT_FALSE(input.Lifted()->byKeyboard);
+                EXPECT_FALSE(input.Lifted()->held);
                 input.PointerUp(x, y); // over its own picture: back, and no move
             }
             EXPECT_FALSE(input.Lifted());
@@ -222,6 +222,263 @@ INSTANTIATE_TEST_SUITE_P(
                     3780}),
     testing::ByWhat());
 
+// What a press lifts, by the pointer that pressed, on level 3's starting tower (ring 1 from
+// 477.5 to 702.5 across and 3000 to 3375 down, its middle at 590, 3187.5; the columns 1335
+// wide; the status bar from 4200). A mouse and a pen take the top ring they press, and only
+// it; a finger takes the top ring of the column it presses, anywhere above the status bar.
+struct PressCase {
+    const char* what;
+    Pointer pointer;
+    double x;
+    double y;
+    int lifted; // 0: nothing
+};
+
+class Presses : public ::testing::TestWithParam<PressCase> {};
+
+TEST_P(Presses, LiftOnlyWhatThePointerReaches) {
+    GameFixture f;
+    PlayerInput input(f.game);
+    input.PointerDown(GetParam().x, GetParam().y, GetParam().pointer);
+    EXPECT_EQ(input.Lifted() ? input.Lifted()->ring : 0, GetParam().lifted);
+    if (input.Lifted()) {
+        EXPECT_FALSE(input.Lifted()->held) << "a press carries the ring";
+        EXPECT_EQ(input.Lifted()->OutlineLeft, 477.5) << "the outline starts on the ring";
+        EXPECT_EQ(input.Lifted()->OutlineTop, 3000);
+    }
+    EXPECT_EQ(f.game.Moves(), 0);
+    EXPECT_FALSE(f.game.timElapsed.Enabled) << "a press alone starts no clock";
+}
+
+constexpr Pointer kMouse = Pointer::Mouse;
+constexpr Pointer kPen = Pointer::Pen;
+constexpr Pointer kFinger = Pointer::Finger;
+INSTANTIATE_TEST_SUITE_P(
+    LevelThree, Presses,
+    ::testing::Values(PressCase{"a mouse on ring 1", kMouse, 590, 3187.5, 1},
+                      PressCase{"a pen on ring 1", kPen, 590, 3187.5, 1},
+                      PressCase{"a finger on ring 1", kFinger, 590, 3187.5, 1},
+                      PressCase{"a mouse 12 px right of ring 1's middle", kMouse, 770, 3187.5, 0},
+                      PressCase{"a pen 12 px right of ring 1's middle", kPen, 770, 3187.5, 0},
+                      PressCase{"a finger 12 px right of ring 1's middle", kFinger, 770, 3187.5, 1},
+                      PressCase{"a finger 12 px left of ring 1's middle", kFinger, 410, 3187.5, 1},
+                      PressCase{"a mouse on ring 3, beneath", kMouse, 360, 3800, 0},
+                      PressCase{"a finger on ring 3, beneath", kFinger, 360, 3800, 1},
+                      PressCase{"a finger high in pole 1's column", kFinger, 1000, 300, 1},
+                      PressCase{"a finger on pole 1's button", kFinger, 607, 247, 1},
+                      PressCase{"a finger at the column's last unit", kFinger, 1334.9, 2000, 1},
+                      PressCase{"a finger in the empty pole 2's column", kFinger, 1335, 2000, 0},
+                      PressCase{"a finger on the status bar below pole 1", kFinger, 590, 4300, 0},
+                      PressCase{"a finger left of the window", kFinger, -1, 3187.5, 0},
+                      PressCase{"a finger below the window", kFinger, 590, 4575, 0}),
+    testing::ByWhat());
+
+// A finger's story on a board of level 3: what it moved, what it counted and what the game
+// said, and the ring still in hand at its end.
+struct TouchStep {
+    enum Kind { Down, Move, Up, Lost, Key } kind;
+    double x = 0; // Key: the pole's number
+    double y = 0;
+};
+struct TouchCase {
+    const char* what;
+    Layout before;
+    std::vector<TouchStep> steps;
+    double moves;
+    Layout after;
+    int held;         // the ring held above its pole at the end, 0: none
+    std::string said; // the last words, "" when nothing was said
+};
+
+class Touches : public ::testing::TestWithParam<TouchCase> {};
+
+TEST_P(Touches, MoveAsTheFingerSays) {
+    GameFixture f;
+    f.LoadPosition(3, GetParam().before);
+    PlayerInput input(f.game);
+    f.desktop.said.clear();
+    for (const TouchStep& step : GetParam().steps) {
+        switch (step.kind) {
+        case TouchStep::Down:
+            input.PointerDown(step.x, step.y, Pointer::Finger);
+            break;
+        case TouchStep::Move:
+            input.PointerMove(step.x, step.y, true);
+            break;
+        case TouchStep::Up:
+            input.PointerUp(step.x, step.y);
+            break;
+        case TouchStep::Lost:
+            input.PointerLost();
+            break;
+        case TouchStep::Key:
+            input.Key(static_cast<GameKey>(step.x));
+            break;
+        }
+    }
+    EXPECT_EQ(f.game.Moves(), GetParam().moves);
+    EXPECT_EQ(LayoutOf(f.game), GetParam().after);
+    if (GetParam().held == 0) {
+        EXPECT_FALSE(input.Lifted());
+    } else {
+        ASSERT_TRUE(input.Lifted());
+        EXPECT_EQ(input.Lifted()->ring, GetParam().held);
+        EXPECT_TRUE(input.Lifted()->held) << "it waits above its pole";
+        const auto& stack = GetParam().after[static_cast<std::size_t>(input.Lifted()->pole - 1)];
+        EXPECT_EQ(input.Lifted()->OutlineTop, PaalBase::SlotTop(stack.size() + 1));
+        EXPECT_EQ(input.Lifted()->OutlineLeft,
+                  f.game.picRing[static_cast<std::size_t>(GetParam().held - 1)].Left);
+    }
+    EXPECT_EQ(f.desktop.said.empty() ? "" : f.desktop.said.back(), GetParam().said);
+}
+
+// Points of level 3's columns: high up, over the rings' rows, and on the status bar.
+constexpr double kCol1 = 667.5;
+constexpr double kCol2 = 2002.5;
+constexpr double kCol3 = 3337.5;
+constexpr double kHigh = 300;
+constexpr double kLow = 3800; // over the bottom ring of a pole that has one
+constexpr double kStatus = 4300;
+using S = TouchStep;
+const Layout kStart{{{3, 2, 1}, {}, {}, {}}};
+const Layout kOneMoved{{{3, 2}, {}, {1}, {}}};
+
+INSTANTIATE_TEST_SUITE_P(
+    LevelThree, Touches,
+    ::testing::Values(
+        TouchCase{"a drag to pole 3's column",
+                  kStart,
+                  {{S::Down, kCol1, kLow}, {S::Move, kCol3, kHigh}, {S::Up, kCol3, kHigh}},
+                  1,
+                  kOneMoved,
+                  0,
+                  "Ring 1 to pole 3"},
+        TouchCase{"a drag let go over the rings of the pole it goes to",
+                  {{{3, 1}, {2}, {}, {}}},
+                  {{S::Down, kCol1, kHigh}, {S::Move, kCol2, kLow}, {S::Up, kCol2, kLow}},
+                  1,
+                  {{{3}, {2, 1}, {}, {}}},
+                  0,
+                  "Ring 1 to pole 2"},
+        TouchCase{"a drag onto a narrower ring: refused, and counted",
+                  {{{3, 2}, {1}, {}, {}}},
+                  {{S::Down, kCol1, kLow}, {S::Move, kCol2, kLow}, {S::Up, kCol2, kLow}},
+                  1,
+                  {{{3, 2}, {1}, {}, {}}},
+                  0,
+                  "Ring 2 stays on pole 1: ring 1 on pole 2 is narrower"},
+        TouchCase{"a drag let go on the status bar",
+                  kStart,
+                  {{S::Down, kCol1, kLow}, {S::Move, kCol3, kHigh}, {S::Up, kCol3, kStatus}},
+                  0,
+                  kStart,
+                  0,
+                  ""},
+        TouchCase{"a drag the browser took back",
+                  kStart,
+                  {{S::Down, kCol1, kLow}, {S::Move, kCol3, kHigh}, {S::Lost}},
+                  0,
+                  kStart,
+                  0,
+                  ""},
+        TouchCase{"a tap holds the ring above its pole",
+                  kStart,
+                  {{S::Down, kCol1, kLow}, {S::Up, kCol1, kLow}},
+                  0,
+                  kStart,
+                  1,
+                  "Ring 1 lifted from pole 1"},
+        TouchCase{"a drag brought back to its own column holds the ring",
+                  kStart,
+                  {{S::Down, kCol1, kLow}, {S::Move, kCol3, kHigh}, {S::Up, kCol1, kHigh}},
+                  0,
+                  kStart,
+                  1,
+                  "Ring 1 lifted from pole 1"},
+        TouchCase{"a tap, then a tap on pole 3",
+                  kStart,
+                  {{S::Down, kCol1, kLow},
+                   {S::Up, kCol1, kLow},
+                   {S::Down, kCol3, kHigh},
+                   {S::Up, kCol3, kHigh}},
+                  1,
+                  kOneMoved,
+                  0,
+                  "Ring 1 to pole 3"},
+        TouchCase{"a tap, then a tap on a narrower ring: refused, and counted",
+                  {{{3, 2}, {1}, {}, {}}},
+                  {{S::Down, kCol1, kLow},
+                   {S::Up, kCol1, kLow},
+                   {S::Down, kCol2, kLow},
+                   {S::Up, kCol2, kLow}},
+                  1,
+                  {{{3, 2}, {1}, {}, {}}},
+                  0,
+                  "Ring 2 stays on pole 1: ring 1 on pole 2 is narrower"},
+        TouchCase{"a tap, then a tap on the same pole puts it back",
+                  kStart,
+                  {{S::Down, kCol1, kLow},
+                   {S::Up, kCol1, kLow},
+                   {S::Down, kCol1, kHigh},
+                   {S::Up, kCol1, kHigh}},
+                  0,
+                  kStart,
+                  0,
+                  "Ring 1 put back on pole 1"},
+        TouchCase{"a tap, then a tap on the status bar puts it back",
+                  kStart,
+                  {{S::Down, kCol1, kLow},
+                   {S::Up, kCol1, kLow},
+                   {S::Down, kCol3, kStatus},
+                   {S::Up, kCol3, kStatus}},
+                  0,
+                  kStart,
+                  0,
+                  "Ring 1 put back on pole 1"},
+        TouchCase{
+            "a tap, then a second tap the browser took back",
+            kStart,
+            {{S::Down, kCol1, kLow}, {S::Up, kCol1, kLow}, {S::Down, kCol3, kHigh}, {S::Lost}},
+            0,
+            kStart,
+            0,
+            "Ring 1 lifted from pole 1"},
+        TouchCase{"a tap, then pole 3's key",
+                  kStart,
+                  {{S::Down, kCol1, kLow}, {S::Up, kCol1, kLow}, {S::Key, 3}},
+                  1,
+                  kOneMoved,
+                  0,
+                  "Ring 1 to pole 3"},
+        TouchCase{"pole 1's key, then a tap on pole 3",
+                  kStart,
+                  {{S::Key, 1}, {S::Down, kCol3, kHigh}, {S::Up, kCol3, kHigh}},
+                  1,
+                  kOneMoved,
+                  0,
+                  "Ring 1 to pole 3"},
+        TouchCase{"a tap on an empty pole lifts nothing",
+                  kStart,
+                  {{S::Down, kCol2, kHigh}, {S::Up, kCol2, kHigh}},
+                  0,
+                  kStart,
+                  0,
+                  ""}),
+    testing::ByWhat());
+
+TEST_F(Input, AFingerStartsTheClockAsItDragsOrHolds) {
+    input.PointerDown(kCol1, kLow, Pointer::Finger);
+    EXPECT_FALSE(f.game.timElapsed.Enabled);
+    input.PointerMove(kCol1, kHigh, true);
+    EXPECT_TRUE(f.game.timElapsed.Enabled) << "over its own column's rings, as over the board";
+
+    GameFixture other;
+    PlayerInput tapped(other.game);
+    tapped.PointerDown(kCol1, kLow, Pointer::Finger);
+    tapped.PointerUp(kCol1, kLow);
+    EXPECT_TRUE(other.game.timElapsed.Enabled) << "a ring held by a tap, as by its key";
+}
+
 TEST_F(Input, ADragThatNeverLeavesItsRingStartsNothing) {
     PressRing(1);
     const auto [x, y] = testing::RingCentre(f.game, 1);
@@ -291,7 +548,7 @@ TEST_F(Input, PoleKeysLiftAndPutDown) {
 
     ASSERT_TRUE(input.Key(GameKey::Pole1));
     ASSERT_TRUE(input.Lifted());
-    EXPECT_TRUE(input.Lifted()->byKeyboard);
+    EXPECT_TRUE(input.Lifted()->held);
     EXPECT_EQ(input.Lifted()->ring, 1);
     // Just above the tower of three, where a drag would show it.
     EXPECT_EQ(input.Lifted()->OutlineTop, PaalBase::SlotTop(4));
@@ -315,9 +572,9 @@ TEST_F(Input, TheMouseTakesOverFromTheKeysButNotTheOtherWayRound) {
     input.Key(GameKey::Pole1);
     PressRing(1);
     ASSERT_TRUE(input.Lifted());
-    EXPECT_FALSE(input.Lifted()->byKeyboard);
+    EXPECT_FALSE(input.Lifted()->held);
     EXPECT_TRUE(input.Key(GameKey::Pole2)) << "the key is the game's";
-    EXPECT_FALSE(input.Lifted()->byKeyboard) << "and changes nothing of a mouse drag";
+    EXPECT_FALSE(input.Lifted()->held) << "and changes nothing of a mouse drag";
     EXPECT_EQ(f.game.Moves(), 0);
 }
 

@@ -674,7 +674,7 @@ private slots:
         QVERIFY2(!help->isVisible(), "H opened Help again");
         QVERIFY(window_->Game().ShownHint);
         QTest::keyClick(keys, Qt::Key_1);
-        QVERIFY2(window_->HoldingByKeyboard(), "the pole keys are the game's too");
+        QVERIFY2(window_->Holding(), "the pole keys are the game's too");
     }
 
     // Escape while the mouse holds a ring puts it back: the release that follows, over another
@@ -736,17 +736,17 @@ private slots:
                 Shortcut("mnuUndo", Qt::CTRL | Qt::Key_Z);
             }
             QTest::keyClick(window_.get(), static_cast<char>('0' + aid.liftFrom));
-            QVERIFY2(window_->HoldingByKeyboard(), aid.item);
+            QVERIFY2(window_->Holding(), aid.item);
             if (aid.keys.key() == Qt::Key_unknown) {
                 window_->findChild<QAction*>(QLatin1String(aid.item))->trigger();
             } else {
                 Shortcut(aid.item, aid.keys);
             }
-            QVERIFY2(!window_->HoldingByKeyboard(), aid.item);
+            QVERIFY2(!window_->Holding(), aid.item);
             QVERIFY2(!Child("dragOutline")->isVisible(), aid.item);
             QCOMPARE(testing::LayoutOf(window_->Game()), aid.after);
             QTest::keyClick(window_.get(), static_cast<char>('0' + aid.nextPole));
-            QVERIFY2(window_->HoldingByKeyboard(), aid.item);
+            QVERIFY2(window_->Holding(), aid.item);
             QTest::keyClick(window_.get(), Qt::Key_2);
             QCOMPARE(TopRing(2)->objectName(), QStringLiteral("picRing1"));
         }
@@ -882,7 +882,7 @@ private slots:
         script.Press().Type(QStringLiteral("Keys")).Press();
         for (const auto& [from, to] : testing::Solve(3, 3)) {
             QTest::keyClick(window_.get(), static_cast<char>('0' + from));
-            QVERIFY(window_->HoldingByKeyboard());
+            QVERIFY(window_->Holding());
             QVERIFY(Child("dragOutline")->isVisible());
             QTest::keyClick(window_.get(), static_cast<char>('0' + to));
         }
@@ -903,9 +903,9 @@ private slots:
         QCOMPARE(Panel(1), QStringLiteral("Moves 0"));
 
         QTest::keyClick(window_.get(), '4'); // no pole 4 on this level
-        QVERIFY(window_->HoldingByKeyboard());
+        QVERIFY(window_->Holding());
         QTest::keyClick(window_.get(), Qt::Key_Escape);
-        QVERIFY(!window_->HoldingByKeyboard());
+        QVERIFY(!window_->Holding());
         QVERIFY(!outline->isVisible());
         QCOMPARE(Panel(1), QStringLiteral("Moves 0")); // put back without a move
 
@@ -913,17 +913,17 @@ private slots:
         QTest::keyClick(window_.get(), '1'); // dropped on its own pole: a move, as with the mouse
         QCOMPARE(Panel(1), QStringLiteral("Moves = 1"));
         QTest::keyClick(window_.get(), '2'); // pole 2 is empty: nothing to pick up
-        QVERIFY(!window_->HoldingByKeyboard());
+        QVERIFY(!window_->Holding());
         QTest::keyClick(window_.get(), Qt::Key_1, Qt::KeypadModifier); // the number pad too
-        QVERIFY(window_->HoldingByKeyboard());
+        QVERIFY(window_->Holding());
         QTest::keyClick(window_.get(), Qt::Key_1, Qt::AltModifier); // not a pole key
-        QVERIFY(window_->HoldingByKeyboard());
+        QVERIFY(window_->Holding());
     }
 
     void theMouseTakesOverFromTheKeyboard() {
         Open();
         QTest::keyClick(window_.get(), '1');
-        QVERIFY(window_->HoldingByKeyboard());
+        QVERIFY(window_->Holding());
         Drag(Child("picRing1"), ColumnPoint(2));
         QVERIFY(!window_->Dragging());
         QCOMPARE(Panel(1), QStringLiteral("Moves = 1"));
