@@ -159,12 +159,15 @@ EMSCRIPTEN_KEEPALIVE void pylons_start() {
     game->main.Form_Load();
 }
 
-// The mouse or a finger: 0 pressed, 1 moved, 2 let go; x and y in window units of the board.
-EMSCRIPTEN_KEEPALIVE void pylons_pointer(int what, double x, double y, int held) {
+// The mouse, a pen or a finger: 0 pressed (`detail` says which: 0 a mouse, 1 a pen, 2 a finger),
+// 1 moved (`detail`: whether the button is still down), 2 let go, 3 taken away by the browser;
+// x and y in window units of the board.
+EMSCRIPTEN_KEEPALIVE void pylons_pointer(int what, double x, double y, int detail) {
     if (what == 0) {
-        game->input.PointerDown(x, y);
+        const Pointer pointers[] = {Pointer::Mouse, Pointer::Pen, Pointer::Finger};
+        game->input.PointerDown(x, y, pointers[detail >= 0 && detail <= 2 ? detail : 0]);
     } else if (what == 1) {
-        game->input.PointerMove(x, y, held != 0);
+        game->input.PointerMove(x, y, detail != 0);
     } else if (what == 2) {
         game->input.PointerUp(x, y);
     } else {

@@ -8,9 +8,6 @@ page played again with its server gone. A picture of every step is kept in the o
   play_in_chromium.py --site build/web/site --wim-tool build/web/host/pylons_wim --out build/web/e2e"""
 
 import argparse
-import functools
-import http.server
-import json
 import os
 import re
 import shutil
@@ -18,22 +15,13 @@ import struct
 import subprocess
 import sys
 import tempfile
-import threading
-import time
 
-from selenium import webdriver
-from selenium.common.exceptions import StaleElementReferenceException, WebDriverException
-from selenium.webdriver.chrome.service import Service
-from selenium.webdriver.common.actions import interaction
-from selenium.webdriver.common.actions.action_builder import ActionBuilder
-from selenium.webdriver.common.actions.pointer_input import PointerInput
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
-from play_as_player import DEFAULT_RECORD, SIGNATURE, StepFailed, check, solve  # noqa: E402
+from player import Player, Site, chromium, run
+from play_as_player import DEFAULT_RECORD, SIGNATURE, check  # noqa: E402
 
-TWIPS = 15
 
 def storage_faults(unreadable=False, store_delay_ms=0):
     """A script run before the page's own: the browser's storage refuses to hand the game's
@@ -65,167 +53,17 @@ def storage_faults(unreadable=False, store_delay_ms=0):
 """ % ("true" if unreadable else "false", store_delay_ms)
 
 
-class Site:
-    """The page's folder on a plain static server of its own, which can be stopped, and whose
-    files named in `slow` come late, as over a slow network."""
-
-    def __init__(self, folder):
-        handler = functools.partial(Quiet, directory=folder)
-        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
-        self.server.slow = set()
-        self.url = "http://127.0.0.1:%d/" % self.server.server_address[1]
-        self.thread = threading.Thread(target=self.server.serve_forever, daemon=True)
-        self.thread.start()
-
-    def stop(self):
-        if self.server:
-            self.server.shutdown()
-            self.server.server_close()
-            self.server = None
-
-
-class Quiet(http.server.SimpleHTTPRequestHandler):
-    extensions_map = dict(http.server.SimpleHTTPRequestHandler.extensions_map,
-                          **{".wasm": "application/wasm", ".js": "text/javascript",
-                             ".webmanifest": "application/manifest+json"})
-
-    def log_message(self, *args):
-        pass
-
-    def end_headers(self):
-        # Every load asks the server again, as after a new version was published.
-        self.send_header("Cache-Control", "no-cache")
-        super().end_headers()
-
-    def do_GET(self):
-        if self.path.split("?")[0].lstrip("/") in self.server.slow:
-            time.sleep(0.5)
-        super().do_GET()
-
-
-class WebPlayer:
+class WebPlayer(Player):
     def __init__(self, args):
-        self.out = os.path.abspath(args.out)
-        shutil.rmtree(self.out, ignore_errors=True)
-        os.makedirs(self.out)
-        self.work = tempfile.mkdtemp(prefix="pylons-web-")
-        self.downloads = os.path.join(self.work, "downloads")
+        out = os.path.abspath(args.out)
+        shutil.rmtree(out, ignore_errors=True)
+        os.makedirs(out)
+        work = tempfile.mkdtemp(prefix="pylons-web-")
+        self.downloads = os.path.join(work, "downloads")
         os.makedirs(self.downloads)
         self.wim_tool = args.wim_tool
-        self.site = Site(os.path.abspath(args.site))
-        self.shots = 0
-        options = webdriver.ChromeOptions()
-        options.binary_location = "/usr/bin/chromium"
-        for flag in ("--headless=new", "--no-sandbox", "--disable-gpu", "--disable-quic",
-                     "--no-first-run", "--disable-background-networking",
-                     "--disable-component-update", "--disable-sync", "--window-size=900,700",
-                     "--user-data-dir=" + os.path.join(self.work, "profile"),
-                     "--force-renderer-accessibility"):
-            options.add_argument(flag)
-        options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
-        self.driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
-        self.driver.execute_cdp_cmd("Browser.setDownloadBehavior",
-                                    {"behavior": "allow", "downloadPath": self.downloads})
-        self.stacks = [[3, 2, 1], [], []]
-
-    def stop(self):
-        try:
-            self.driver.quit()
-        except WebDriverException:
-            pass
-        self.site.stop()
-        shutil.rmtree(self.work, ignore_errors=True)
-
-    # --- looking ---
-
-    def shot(self, name):
-        self.shots += 1
-        self.driver.save_screenshot(os.path.join(self.out, "%02d-%s.png" % (self.shots, name)))
-
-    def wait_for(self, what, condition, timeout=15):
-        end = time.time() + timeout
-        while True:
-            try:
-                result = condition()
-            except WebDriverException:
-                result = None
-            if result:
-                return result
-            if time.time() > end:
-                raise StepFailed(what)
-            time.sleep(0.05)
-
-    def js(self, script, *args):
-        return self.driver.execute_script(script, *args)
-
-    def text(self, element_id):
-        return self.js("const e = document.getElementById(arguments[0]);"
-                       "return e ? e.textContent : null", element_id)
-
-    def panel(self, n):
-        return self.text("panel%d" % n)
-
-    def moves(self):
-        return self.panel(1)
-
-    def title(self):
-        return self.driver.title
-
-    def box(self, element_id):
-        return self.js("const r = document.getElementById(arguments[0]).getBoundingClientRect();"
-                       "return [r.left, r.top, r.width, r.height]", element_id)
-
-    def ring_centre(self, ring):
-        left, top, width, height = self.box("picRing%d" % ring)
-        return left + width / 2, top + height / 2
-
-    def column_point(self, pole):
-        left, top, width, _ = self.box("board")
-        columns = len(self.stacks)
-        return left + width * (2 * pole - 1) / (2 * columns), top + 60
-
-    def dialog(self):
-        """The dialog the page shows: its title and its element, or None."""
-        found = self.driver.find_elements(By.CSS_SELECTOR, "dialog.game[open]")
-        return found[0] if found else None
-
-    def wait_dialog(self, title):
-        self.wait_for("no dialog titled %r came" % title,
-                      lambda: self.dialog() and
-                      self.dialog().find_element(By.TAG_NAME, "header").text == title)
-        return self.dialog()
-
-    def press(self, dialog, caption):
-        def gone():
-            try:
-                return not dialog.is_displayed()
-            except StaleElementReferenceException:
-                return True
-        for button in dialog.find_elements(By.TAG_NAME, "button"):
-            if button.text == caption:
-                button.click()
-                self.wait_for("the dialog stayed open", gone)
-                return
-        raise StepFailed("the dialog has no button %r" % caption)
-
-    def said(self):
-        return self.text("announcer")
-
-    def scores(self):
-        """HiScore.Dat as the browser's storage keeps it."""
-        data = self.driver.execute_async_script("""
-            const done = arguments[arguments.length - 1];
-            const open = indexedDB.open('/scores');
-            open.onerror = () => done(null);
-            open.onsuccess = () => {
-              const db = open.result;
-              const get = db.transaction(['FILE_DATA']).objectStore('FILE_DATA')
-                            .get('/scores/HiScore.Dat');
-              get.onsuccess = () => { done(get.result ? Array.from(get.result.contents) : null);
-                                      db.close(); };
-              get.onerror = () => { done(null); db.close(); };
-            };""")
-        return bytes(b & 0xFF for b in data) if data is not None else None
+        site = Site(os.path.abspath(args.site))
+        super().__init__(chromium(work, self.downloads), site, out, work)
 
     def accessibility(self):
         """The names and roles the browser hands to screen readers."""
@@ -241,59 +79,6 @@ class WebPlayer:
 
     # --- doing ---
 
-    def pointer(self, kind="mouse"):
-        if kind == "touch":
-            return ActionBuilder(self.driver, mouse=PointerInput(interaction.POINTER_TOUCH,
-                                                                 "finger"))
-        return ActionBuilder(self.driver)
-
-    def drag_points(self, start, end, kind="mouse", escape_half_way=False):
-        """A press, eight moves and a release; Escape pressed half way, the button still down."""
-        def moves(first, last):
-            actions = self.pointer(kind)
-            for step in range(first, last + 1):
-                actions.pointer_action.move_to_location(
-                    int(start[0] + (end[0] - start[0]) * step / 8),
-                    int(start[1] + (end[1] - start[1]) * step / 8))
-                if step == 0:
-                    actions.pointer_action.pointer_down()
-            return actions
-        if escape_half_way:
-            moves(0, 4).perform()
-            webdriver.ActionChains(self.driver).send_keys(Keys.ESCAPE).perform()
-            actions = moves(5, 8)
-        else:
-            actions = moves(0, 8)
-        actions.pointer_action.pointer_up()
-        actions.perform()
-
-    def move(self, source, target, kind="mouse"):
-        ring = self.stacks[source - 1][-1]
-        self.drag_points(self.ring_centre(ring), self.column_point(target), kind)
-        if not self.stacks[target - 1] or self.stacks[target - 1][-1] > ring:
-            self.stacks[source - 1].pop()
-            self.stacks[target - 1].append(ring)
-
-    def keys(self, *keys):
-        """Keys as the player presses them, to whatever has the focus."""
-        for key in keys:
-            webdriver.ActionChains(self.driver).send_keys(key).perform()
-
-    def key_chord(self, *keys):
-        chain = webdriver.ActionChains(self.driver)
-        for key in keys[:-1]:
-            chain.key_down(key)
-        chain.send_keys(keys[-1])
-        for key in reversed(keys[:-1]):
-            chain.key_up(key)
-        chain.perform()
-
-    def menu(self, menu, item):
-        self.driver.find_element(By.ID, menu).click()
-        element = self.driver.find_element(By.ID, item)
-        self.wait_for("the menu did not open", element.is_displayed)
-        element.click()
-
     def load_page(self, faults=None):
         """Loads the page, with a script of storage faults run before its own."""
         script = None
@@ -308,44 +93,6 @@ class WebPlayer:
                                             {"identifier": script["identifier"]})
         self.wait_for("the page never showed the game",
                       lambda: self.title().startswith("Pylons - "), timeout=30)
-
-    def play_level(self, level, name):
-        """The level in its fewest moves, by drags; the live region says every move but the
-        last, which ends the level."""
-        self.stacks = [list(range(level, 0, -1))] + [[] for _ in range(2 if level <= 5 else 3)]
-        moves = solve(level, len(self.stacks))
-        for number, (source, target) in enumerate(moves, 1):
-            ring = self.stacks[source - 1][-1]
-            self.move(source, target)
-            if number < len(moves):
-                words = "Ring %d to pole %d" % (ring, target)
-                self.wait_for("move %d was not said: %r" % (number, self.said()),
-                              lambda: self.said() == words and self.moves() == "Moves = %d" % number)
-
-    def answer_first_place(self, name):
-        self.press(self.wait_dialog("Pylons"), "OK")
-        prompt = self.wait_dialog("Hiscore")
-        field = prompt.find_element(By.ID, "name")
-        field.clear()
-        field.send_keys(name)
-        self.press(prompt, "OK")
-
-    def open_game(self, path):
-        self.menu("mnuFile", "mnuLoad")
-        dialog = self.wait_dialog("Pylons")
-        dialog.find_element(By.ID, "file").send_keys(path)
-        self.press(dialog, "OK")
-
-    def write_game(self, name, level, poles, moves, elapsed):
-        record = bytearray(SIGNATURE + bytes([level]))
-        for p in range(9):
-            rings = poles[p] if p < len(poles) else []
-            record += bytes(rings + [0] * (9 - len(rings)))
-        record += struct.pack("<dd", moves, elapsed)
-        path = os.path.join(self.work, name)
-        with open(path, "wb") as f:
-            f.write(record)
-        return path
 
     # --- the story ---
 
@@ -650,61 +397,6 @@ class WebPlayer:
         self.press(message, "OK")
         self.wait_for("level 4 did not start", lambda: self.title() == "Pylons - Level 4")
 
-    def texts_cut(self):
-        """The texts of the window that its boxes cut: none is."""
-        return self.js("""
-            // Where each text's glyphs end against the box that shows them (trailing
-            // spaces of a fixed-length time are no glyphs).
-            const board = document.getElementById('board').getBoundingClientRect();
-            const cut = [];
-            for (const id of ['hintText', 'panel1', 'panel2', 'panel3', 'caption']) {
-              const e = document.getElementById(id);
-              const shown = id === 'caption' ? e.parentElement : e;
-              const box = shown.getBoundingClientRect();
-              const style = getComputedStyle(shown);
-              const words = document.createRange();
-              words.setStart(e.firstChild, 0);
-              words.setEnd(e.firstChild, e.textContent.trimEnd().length);
-              const glyphs = words.getBoundingClientRect();
-              if (glyphs.left < box.left + parseFloat(style.borderLeftWidth) - 0.5 ||
-                  glyphs.right > box.right - parseFloat(style.borderRightWidth) + 0.5 ||
-                  glyphs.bottom > box.bottom - parseFloat(style.borderBottomWidth) + 0.5 ||
-                  box.right > board.right + 0.5 ||
-                  (id === 'hintText' && box.bottom > board.bottom)) {
-                cut.push(id + ': ' + e.textContent);
-              }
-            }
-            return cut;""")
-
-    def step_every_language_fits(self):
-        """The page with each of the game's other languages first among the browser's: the
-        game's words in it, and the hint, the status panels and the caption whole in their
-        places, the hint on two lines where its words need them."""
-        agent = self.js("return navigator.userAgent")
-        try:
-            for language, level in (("nl", "Niveau 3"), ("de", "Level 3"), ("fr", "Niveau 3")):
-                self.driver.execute_cdp_cmd("Emulation.setUserAgentOverride",
-                                            {"userAgent": agent, "acceptLanguage": language})
-                self.load_page()
-                check(self.js("return document.documentElement.lang") == language,
-                      "the page speaks %r, not %r" % (self.js("return document.documentElement.lang"),
-                                                       language))
-                check(self.title() == "Pylons - " + level, "the caption reads %r" % self.title())
-                check(self.moves() != "Moves 0", "panel 1 is English in %s" % language)
-                self.keys("h")
-                self.wait_for("H showed no hint in %s" % language, lambda: self.text("hintText"))
-                self.shot("hint-" + language)
-                cut = self.texts_cut()
-                check(cut == [], "in %s, cut: %r" % (language, cut))
-        finally:
-            self.driver.execute_cdp_cmd("Emulation.setUserAgentOverride",
-                                        {"userAgent": agent, "acceptLanguage": "en-US"})
-        self.load_page()
-        check(self.title() == "Pylons - Level 3", "English did not come back: %r" % self.title())
-        self.keys("h")
-        self.wait_for("H showed no hint", lambda: self.text("hintText"))
-        check(self.texts_cut() == [], "in English, cut: %r" % self.texts_cut())
-
     def step_storage_that_cannot_be_read(self):
         """The browser's storage will not hand the scores over: the game plays with its
         defaults, and neither its start nor a result entered meanwhile writes over the player's
@@ -773,30 +465,14 @@ def main():
              player.step_save_open_and_a_foreign_file,
              player.step_games_between_the_desktop_and_the_web,
              player.step_reload_keeps_the_scores, player.step_a_finger,
-             player.step_two_tabs_at_once, player.step_every_language_fits,
+             player.step_two_tabs_at_once,
              player.step_storage_that_cannot_be_read,
              player.step_page_says_nothing_wrong,
              player.step_offline]
-    current = "starting"
     try:
-        for step in steps:
-            current = step.__name__[len("step_"):].replace("_", " ")
-            print("step:", current, flush=True)
-            step()
-        print("all steps passed; screenshots in", player.out)
-        return 0
-    except (StepFailed, WebDriverException, subprocess.CalledProcessError, OSError) as failure:
-        print("FAILED at step '%s': %s" % (current, failure), flush=True)
-        try:
-            player.shot("failed-" + current.replace(" ", "-"))
-            for entry in player.driver.get_log("browser"):
-                print("browser:", entry["message"])
-        except WebDriverException:
-            pass
-        return 1
+        return run(player, steps)
     finally:
         player.stop()
-
 
 if __name__ == "__main__":
     sys.exit(main())

@@ -18,19 +18,21 @@ const PylonsDialogs = (() => {
     return element;
   }
 
-  // A control at its place in window units.
-  function place(element, box) {
+  // A control at its place in window units, at the dialog's scale.
+  function place(element, box, scale) {
     element.classList.add('placed');
-    element.style.left = box[0] / TWIPS + 'px';
-    element.style.top = box[1] / TWIPS + 'px';
-    element.style.width = box[2] / TWIPS + 'px';
-    element.style.height = box[3] / TWIPS + 'px';
+    element.style.left = box[0] / TWIPS * scale + 'px';
+    element.style.top = box[1] / TWIPS * scale + 'px';
+    element.style.width = box[2] / TWIPS * scale + 'px';
+    element.style.height = box[3] / TWIPS * scale + 'px';
     return element;
   }
 
-  // A dialog with its title; `cancel` is the answer Escape gives.
-  function frame(title, cancel) {
+  // A dialog with its title, at the scale of the game's window; `cancel` is the answer Escape
+  // gives.
+  function frame(title, cancel, scale) {
     const dialog = make('dialog', 'game');
+    dialog.style.setProperty('--s', String(scale));
     const header = make('header', '', title);
     header.id = 'dialog-title';
     dialog.setAttribute('aria-labelledby', header.id);
@@ -64,10 +66,10 @@ const PylonsDialogs = (() => {
     return made;
   }
 
-  function message(q, fixed) {
+  function message(q, fixed, shellOpen, scale) {
     const t = fixed.texts;
     const yesNo = q.style === 'yesno';
-    const box = frame(t.title, () => ({button: yesNo ? 2 : 0}));
+    const box = frame(t.title, () => ({button: yesNo ? 2 : 0}), scale);
     const content = make('div', 'message');
     const icon = make('div', 'icon ' + q.style, q.style === 'critical' ? '\u00d7' : 'i');
     icon.setAttribute('aria-hidden', 'true');
@@ -85,9 +87,9 @@ const PylonsDialogs = (() => {
     return box.answered;
   }
 
-  function name(q, fixed) {
+  function name(q, fixed, shellOpen, scale) {
     const t = fixed.texts;
-    const box = frame(q.title, () => ({name: null}));
+    const box = frame(q.title, () => ({name: null}), scale);
     const label = make('label', '', q.prompt);
     const field = make('input');
     field.type = 'text';
@@ -111,11 +113,11 @@ const PylonsDialogs = (() => {
 
   // Saving: the name of the file to download, the game's extension added to a name without one.
   // Opening: a file of the player's disk.
-  function file(q, fixed) {
+  function file(q, fixed, shellOpen, scale) {
     const t = fixed.texts;
     const description = q.filterName;
     const pattern = q.filterPattern;
-    const box = frame(q.title, () => ({file: null}));
+    const box = frame(q.title, () => ({file: null}), scale);
     const label = make('label', '', description + ' (' + pattern + ')');
     const field = make('input');
     field.id = 'file';
@@ -156,30 +158,31 @@ const PylonsDialogs = (() => {
   }
 
   // frmHiscore: the level chosen in the list shows its three records.
-  function hiscore(q, fixed) {
+  function hiscore(q, fixed, shellOpen, windowScale) {
     const t = fixed.texts;
     const at = fixed.layout.hiscore;
-    const box = frame(t.hiscoreCaption, () => ({}));
+    const scale = PylonsFit.dialogScale(PylonsFit.screen(), windowScale, at.width, at.height);
+    const box = frame(t.hiscoreCaption, () => ({}), scale);
     box.body.classList.add('placed', 'body-box');
-    box.body.style.width = at.width / TWIPS + 'px';
-    box.body.style.height = at.height / TWIPS + 'px';
-    const label = place(make('label', '', t.level), at.label);
+    box.body.style.width = at.width / TWIPS * scale + 'px';
+    box.body.style.height = at.height / TWIPS * scale + 'px';
+    const label = place(make('label', '', t.level), at.label, scale);
     label.style.width = 'auto';
-    const levels = place(make('select'), at.levels);
+    const levels = place(make('select'), at.levels, scale);
     levels.id = 'cmbLevels';
     label.htmlFor = levels.id;
     const none = make('option', '', '');
     none.hidden = true;
     levels.append(none, ...t.levels.map((level) => make('option', '', level)));
     levels.selectedIndex = 0;
-    const list = place(make('div', 'list'), at.list);
+    const list = place(make('div', 'list'), at.list, scale);
     const table = make('table');
     table.id = 'lsvHiScore';
     list.append(table);
     const head = make('tr');
     t.columns.forEach((column, i) => {
       const cell = make('th', '', column);
-      cell.style.width = at.columns[i] / TWIPS + 'px';
+      cell.style.width = at.columns[i] / TWIPS * scale + 'px';
       head.append(cell);
     });
     const rows = make('tbody');
@@ -197,7 +200,7 @@ const PylonsDialogs = (() => {
         return line;
       }));
     });
-    const ok = place(make('button', '', t.ok), at.ok);
+    const ok = place(make('button', '', t.ok), at.ok, scale);
     ok.type = 'button';
     ok.id = 'cmdOk';
     ok.addEventListener('click', () => box.finish({}));
@@ -208,18 +211,19 @@ const PylonsDialogs = (() => {
   }
 
   // frmAbout: the game, its version and author, and links to the web site and a mail.
-  function about(q, fixed, shellOpen) {
+  function about(q, fixed, shellOpen, windowScale) {
     const t = fixed.texts;
     const at = fixed.layout.about;
-    const box = frame(t.aboutCaption, () => ({}));
+    const scale = PylonsFit.dialogScale(PylonsFit.screen(), windowScale, at.width, at.height);
+    const box = frame(t.aboutCaption, () => ({}), scale);
     box.body.classList.add('placed', 'body-box');
-    box.body.style.width = at.width / TWIPS + 'px';
-    box.body.style.height = at.height / TWIPS + 'px';
-    const theme = place(make('div', 'theme', t.theme), at.theme);
-    theme.style.fontSize = at.themePoints + 'pt';
-    const author = place(make('div', '', t.author), at.author);
+    box.body.style.width = at.width / TWIPS * scale + 'px';
+    box.body.style.height = at.height / TWIPS * scale + 'px';
+    const theme = place(make('div', 'theme', t.theme), at.theme, scale);
+    theme.style.fontSize = `max(12px, ${at.themePoints * scale}pt)`;
+    const author = place(make('div', '', t.author), at.author, scale);
     const links = fixed.links.map((link, i) => {
-      const anchor = place(make('a', '', link.text), i === 0 ? at.site : at.mail);
+      const anchor = place(make('a', '', link.text), i === 0 ? at.site : at.mail, scale);
       anchor.id = link.name;
       anchor.href = link.target;
       anchor.addEventListener('click', (event) => {
@@ -228,7 +232,7 @@ const PylonsDialogs = (() => {
       });
       return anchor;
     });
-    const ok = place(make('button', '', t.ok), at.ok);
+    const ok = place(make('button', '', t.ok), at.ok, scale);
     ok.type = 'button';
     ok.id = 'cmdOk';
     ok.addEventListener('click', () => box.finish({}));

@@ -85,8 +85,10 @@ const PylonsMenus = (menubar, entries, game) => {
     openMenu = menu;
     menubar.classList.add('open');
     menu.title.setAttribute('aria-expanded', 'true');
-    menu.popup.style.left = menu.title.offsetLeft + 'px';
     menu.popup.hidden = false;
+    // Under its title, or as far left as keeps it inside the window.
+    const room = menubar.clientWidth - menu.popup.offsetWidth;
+    menu.popup.style.left = Math.max(0, Math.min(menu.title.offsetLeft, room)) + 'px';
     game.opened(); // Solve stops where it is; the items as they are now
     const first = [...menu.popup.querySelectorAll('[role="menuitem"]')]
       .find((item) => item.getAttribute('aria-disabled') !== 'true');

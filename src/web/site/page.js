@@ -56,13 +56,43 @@
   root.setProperty('--outline-inside', look.outlineInside);
   root.setProperty('--link', look.link);
 
-  // Window units as CSS pixels, on whole device pixels, so that every edge is sharp.
-  const px = (twips) => Math.round(twips / TWIPS * devicePixelRatio) / devicePixelRatio + 'px';
+  // The window at the scale that fits the screen: window units as CSS pixels, on whole device
+  // pixels, so that every edge is sharp.
+  const frame = $('frmMain');
+  let fitted = null;
+  function refit() {
+    const view = PylonsFit.screen();
+    fitted = PylonsFit.layout(view, state.width, fixed.layout.height, false);
+    place();
+    if (fitted.compact && words.scrollWidth > words.clientWidth) {
+      fitted = PylonsFit.layout(view, state.width, fixed.layout.height, true);
+      place();
+    }
+    fitted.for = state.width + state.caption;
+  }
+  function place() {
+    words.textContent = state.caption;
+    frame.classList.toggle('compact', fitted.compact);
+    frame.style.left = fitted.left + 'px';
+    frame.style.top = fitted.top + 'px';
+    frame.style.width = fitted.width + 'px';
+    frame.style.height = fitted.height + 'px';
+    root.setProperty('--s', String(fitted.scale));
+    root.setProperty('--border', fitted.border + 'px');
+    root.setProperty('--caption', fitted.caption + 'px');
+    root.setProperty('--menubar', fitted.menubar + 'px');
+    const status = fixed.layout.statusTop;
+    root.setProperty('--status-line',
+                     fitted.px(status + fixed.layout.statusHeight) - fitted.px(status) - 2 + 'px');
+  }
+  const px = (twips) => fitted.px(twips) + 'px';
+  // A box by its edges, each rounded on its own, so that boxes that meet in the game meet on
+  // the screen.
   function put(element, left, top, width, height) {
     element.style.left = px(left);
     element.style.top = px(top);
-    element.style.width = px(width);
-    element.style.height = px(height);
+    element.style.width = fitted.px(left + width) - fitted.px(left) + 'px';
+    element.style.height = fitted.px(top + height) - fitted.px(top) + 'px';
   }
   function make(className, role, parent) {
     const element = document.createElement('div');
@@ -81,13 +111,11 @@
     option.id = 'optPaal' + (i + 1);
     option.setAttribute('aria-disabled', 'true');
     option.setAttribute('aria-label', fixed.texts.poleNames[i]);
-    put(option, left, layout.optionTop, layout.optionSize, layout.optionSize);
     return option;
   });
   const poles = layout.poleLefts.map((left, i) => {
     const pole = make('pole', 'img');
     pole.id = 'shpPaal' + (i + 1);
-    put(pole, left, layout.poleTop, layout.poleWidth, layout.poleHeight);
     return pole;
   });
   const rings = [];
@@ -117,6 +145,11 @@
     run: (command) => call(game._pylons_run, command),
     back: () => board.focus(),
   });
+  // The caption's words, at the end of the menu bar where they have no line of their own.
+  const words = document.createElement('span');
+  words.className = 'words';
+  words.setAttribute('aria-hidden', 'true');
+  $('menubar').append(words);
 
   // --- what the game says -----------------------------------------------------------------------
 
@@ -145,8 +178,11 @@
     refresh();
   }
 
-  function refresh() {
-    state = JSON.parse(game.UTF8ToString(game._pylons_state()));
+  // Draws the window as the game's state says, at the scale that fits the screen.
+  function draw() {
+    if (!fitted || fitted.for !== state.width + state.caption) {
+      refit(); // a level of the other number of poles, or a caption of other words
+    }
     document.title = state.caption;
     $('caption').textContent = state.caption;
     board.style.width = px(state.width);
@@ -156,8 +192,11 @@
       poles[i].hidden = !pole.visible;
       poles[i].classList.toggle('hinted', pole.hinted);
       poles[i].setAttribute('aria-label', pole.name);
+      put(poles[i], layout.poleLefts[i], layout.poleTop, layout.poleWidth, layout.poleHeight);
       options[i].hidden = !pole.visible;
       options[i].setAttribute('aria-checked', String(pole.selected));
+      put(options[i], layout.optionLefts[i], layout.optionTop, layout.optionSize,
+          layout.optionSize);
     });
     state.rings.forEach((ring, i) => {
       const element = rings[i];
@@ -172,9 +211,12 @@
     });
     put(status, 0, layout.statusTop, state.width, layout.statusHeight);
     status.hidden = false;
+    let panelLeft = 0;
     state.panels.forEach((text, i) => {
       panels[i].textContent = text;
-      panels[i].style.width = px(state.panelWidths[i]);
+      const right = panelLeft + state.panelWidths[i];
+      panels[i].style.width = fitted.px(right) - fitted.px(panelLeft) + 'px';
+      panelLeft = right;
     });
     hint.textContent = state.hint;
     hint.hidden = state.hint === '';
@@ -190,6 +232,11 @@
     } else {
       outline.hidden = true;
     }
+  }
+
+  function refresh() {
+    state = JSON.parse(game.UTF8ToString(game._pylons_state()));
+    draw();
     state.enabled.forEach((on, command) => menus.enable(command, on));
     if (state.said !== '') {
       announcer.textContent = state.said;
@@ -220,7 +267,7 @@
     asked = question;
     menus.close();
     const show = PylonsDialogs[question.kind];
-    const answer = await show(question, fixed, (target) => shellOpen(target));
+    const answer = await show(question, fixed, (target) => shellOpen(target), fitted.scale);
     // The question stays asked until the game has its answer: an answer that waits (for the
     // scores another tab is writing, for a file to be read) is not asked for a second time.
     const reply = (name, file) => {
@@ -285,27 +332,38 @@
   // A point of the board in window units.
   function at(event) {
     const box = board.getBoundingClientRect();
-    return [(event.clientX - box.left) * TWIPS, (event.clientY - box.top) * TWIPS];
+    return [(event.clientX - box.left) * TWIPS / fitted.scale,
+            (event.clientY - box.top) * TWIPS / fitted.scale];
   }
+  // What pressed: the game decides what a mouse, a pen or a finger lifts.
+  const POINTER = {mouse: 0, pen: 1, touch: 2};
+  // Only the first finger plays; a second one, or a palm, is not a second player.
   board.addEventListener('pointerdown', (event) => {
-    if (event.button !== 0) {
+    if (event.button !== 0 || !event.isPrimary) {
       return;
     }
     menus.close();
     board.setPointerCapture(event.pointerId);
-    call(game._pylons_pointer, 0, ...at(event), 1);
+    call(game._pylons_pointer, 0, ...at(event), POINTER[event.pointerType] || 0);
   });
   board.addEventListener('pointermove', (event) => {
-    if (state && state.lift && !state.lift.keys) {
+    if (event.isPrimary && state && state.lift && !state.lift.held) {
       call(game._pylons_pointer, 1, ...at(event), (event.buttons & 1) ? 1 : 0);
     }
   });
   board.addEventListener('pointerup', (event) => {
-    if (event.button === 0) {
+    if (event.button === 0 && event.isPrimary) {
       call(game._pylons_pointer, 2, ...at(event), 0);
     }
   });
-  board.addEventListener('pointercancel', () => call(game._pylons_pointer, 3, 0, 0, 0));
+  // The browser took the touch for a gesture of its own (a swipe of the system's, a scroll).
+  board.addEventListener('pointercancel', (event) => {
+    if (event.isPrimary) {
+      call(game._pylons_pointer, 3, 0, 0, 0);
+    }
+  });
+  // A long press opens no menu of the browser's over the board.
+  board.addEventListener('contextmenu', (event) => event.preventDefault());
   board.tabIndex = 0;
 
   const POLE_KEYS = {'1': 1, '2': 2, '3': 3, '4': 4};
@@ -332,6 +390,26 @@
     }
   });
 
+  // The screen turned, the window was resized, the browser zoomed or moved to a screen of
+  // another pixel ratio: the window is fitted again.
+  function screenChanged() {
+    if (state) {
+      refit();
+      draw();
+    }
+  }
+  window.addEventListener('resize', screenChanged);
+  if (window.visualViewport) {
+    window.visualViewport.addEventListener('resize', screenChanged);
+  }
+  new ResizeObserver(screenChanged).observe(document.documentElement);
+  (function watchRatio() {
+    matchMedia(`(resolution: ${devicePixelRatio}dppx)`).addEventListener('change', () => {
+      screenChanged();
+      watchRatio();
+    }, {once: true});
+  })();
+
   window.addEventListener('blur', () => state && call(game._pylons_focus, 0));
   window.addEventListener('focus', () => state && call(game._pylons_focus, 1));
 
@@ -340,9 +418,12 @@
   if (navigator.storage && navigator.storage.persist) {
     navigator.storage.persist().catch(() => {});
   }
-  $('frmMain').hidden = false;
+  // Laid out unseen, so that the window can be fitted, and shown once drawn.
+  frame.style.visibility = 'hidden';
+  frame.hidden = false;
   pageBuilt(true);
   await started;
+  frame.style.visibility = '';
   board.focus();
   requestAnimationFrame(() => performance.mark('pylons-board')); // the first board is drawn
   // The page keeps working offline once it has been opened.

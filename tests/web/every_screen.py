@@ -1,0 +1,347 @@
+#!/usr/bin/python3
+"""The browser game on the screens players have, in Debian's headless chromium with each
+screen's size, pixel ratio and touch emulated: a phone upright and sideways, a tablet both ways,
+a laptop, a monitor and a 4K monitor. On each, level 3 and level 9 (opened from a saved game) in
+the game's four languages: the whole window shows with nothing scrolled, the board takes the room
+the screen has, every ring's and pole's edge lies on a whole device pixel, and every text (the
+caption, the menus and their items, the panels, the hint and the dialogs) is whole and at least
+12 CSS pixels tall. On each touch screen a finger plays: a drag, two taps, a touch the browser
+takes back, a press beside the narrowest ring inside its pole's column and one outside every
+column. A picture of every screen and level is kept in the output folder.
+
+  every_screen.py --site build/web/site --out build/web/screens"""
+
+import argparse
+import os
+import shutil
+import sys
+import tempfile
+
+from selenium.webdriver.common.by import By
+
+from player import Player, Site, chromium, run
+from play_as_player import check  # noqa: E402
+
+# name, CSS width and height, device pixels to a CSS pixel, touch
+SCREENS = [
+    ("phone-upright", 390, 844, 3, True),
+    ("phone-sideways", 844, 390, 3, True),
+    ("tablet-upright", 768, 1024, 2, True),
+    ("tablet-sideways", 1024, 768, 2, True),
+    ("laptop", 1366, 768, 1, False),
+    ("monitor", 1920, 1080, 1, False),
+    ("monitor-4k", 3840, 2160, 1, False),
+]
+LANGUAGES = [("en", "Level"), ("nl", "Niveau"), ("de", "Level"), ("fr", "Niveau")]
+MARGIN = 8  # CSS pixels the page keeps around the window
+# A level-9 game with rings on every pole, the narrowest alone on the last.
+LEVEL_9 = [[9, 8, 7, 6], [5, 4], [3, 2], [1]]
+
+MEASURE = """
+// The window's geometry and every flaw a player would see, measured as the browser laid it out.
+const ratio = devicePixelRatio;
+const view = {width: document.documentElement.clientWidth,
+              height: document.documentElement.clientHeight};
+const box = (e) => e.getBoundingClientRect();
+const frame = box(document.getElementById('frmMain'));
+const board = box(document.getElementById('board'));
+const visible = (e) => e.getClientRects().length > 0 && getComputedStyle(e).visibility !== 'hidden';
+const chrome = ['.caption', '#menubar'].map((s) => document.querySelector(s))
+  .filter(visible).reduce((sum, e) => sum + box(e).height, 0);
+const flaws = [];
+// Edges on whole device pixels (the engine keeps places in fractions of a CSS pixel, so a
+// tenth of a device pixel is allowed).
+for (const e of document.querySelectorAll('.ring, .pole')) {
+  if (!visible(e)) continue;
+  const r = box(e);
+  for (const [side, at] of Object.entries({left: r.left, top: r.top, right: r.right,
+                                           bottom: r.bottom})) {
+    const device = at * ratio;
+    if (Math.abs(device - Math.round(device)) > 0.1) {
+      flaws.push(`${e.id}'s ${side} edge at ${at} CSS px, ${device.toFixed(2)} device px`);
+    }
+  }
+}
+// Every text whole: its glyphs inside the box that shows it, that box inside the window (or a
+// dialog inside the screen), and no smaller than 12 CSS pixels.
+const shown = [...document.querySelectorAll(
+  '.caption #caption, .menubar > .title, .menubar > .words, .menu:not([hidden]) [role="menuitem"] > span, ' +
+  '.panel, #hintText, dialog[open] header, dialog[open] .text, dialog[open] label, ' +
+  'dialog[open] button, dialog[open] td, dialog[open] th, dialog[open] .theme, ' +
+  'dialog[open] .placed:not(.body-box), dialog[open] a, dialog[open] select')].filter(visible);
+for (const e of shown) {
+  const text = e.textContent.trimEnd();
+  if (text === '') continue;
+  const style = getComputedStyle(e);
+  if (parseFloat(style.fontSize) < 12 - 0.01) {
+    flaws.push(`"${text}" is ${style.fontSize} high`);
+  }
+  const r = box(e);
+  const within = e.closest('dialog') ? {left: 0, top: 0, right: view.width, bottom: view.height}
+                                     : frame;
+  if (r.left < within.left - 0.5 || r.right > within.right + 0.5 ||
+      r.top < within.top - 0.5 || r.bottom > within.bottom + 0.5) {
+    flaws.push(`"${text}" goes past its ${e.closest('dialog') ? 'screen' : 'window'}`);
+  }
+  if (e.tagName === 'SELECT') continue;
+  const words = document.createRange();
+  words.selectNodeContents(e);
+  const glyphs = words.getBoundingClientRect();
+  const inner = {left: r.left + parseFloat(style.borderLeftWidth),
+                 right: r.right - parseFloat(style.borderRightWidth),
+                 top: r.top + parseFloat(style.borderTopWidth),
+                 bottom: r.bottom - parseFloat(style.borderBottomWidth)};
+  const trimmed = document.createRange();
+  const node = [...e.childNodes].find((n) => n.nodeType === Node.TEXT_NODE);
+  let right = glyphs.right;
+  if (node && node === e.firstChild && e.childNodes.length === 1) {
+    trimmed.setStart(node, 0);
+    trimmed.setEnd(node, node.textContent.trimEnd().length);
+    right = trimmed.getBoundingClientRect().right;
+  }
+  if (glyphs.left < inner.left - 0.5 || right > inner.right + 0.5 ||
+      glyphs.top < inner.top - 1 || glyphs.bottom > inner.bottom + 1) {
+    flaws.push(`"${text}" is cut (${Math.round(glyphs.left)}..${Math.round(right)} in ` +
+               `${Math.round(inner.left)}..${Math.round(inner.right)})`);
+  }
+}
+const scroller = document.scrollingElement;
+return {
+  view, frame: [frame.left, frame.top, frame.right, frame.bottom],
+  board: [board.width, board.height], chrome,
+  scrolled: [scrollX, scrollY, scroller.scrollWidth - view.width,
+             scroller.scrollHeight - view.height],
+  flaws,
+};
+"""
+
+
+class ScreenPlayer(Player):
+    def __init__(self, args):
+        out = os.path.abspath(args.out)
+        shutil.rmtree(out, ignore_errors=True)
+        os.makedirs(out)
+        work = tempfile.mkdtemp(prefix="pylons-screens-")
+        super().__init__(chromium(work), Site(os.path.abspath(args.site)), out, work)
+        self.screens = [s for s in SCREENS if not args.screen or s[0] == args.screen]
+        self.level_9 = self.write_game("level9.WIM", 9, LEVEL_9, 0, 0)
+        self.agent = self.js("return navigator.userAgent")
+
+    def emulate(self, width, height, ratio, touch, language="en"):
+        self.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+            "width": width, "height": height, "deviceScaleFactor": ratio, "mobile": touch})
+        self.driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {
+            "enabled": touch, "maxTouchPoints": 5 if touch else 1})
+        self.driver.execute_cdp_cmd("Emulation.setUserAgentOverride",
+                                    {"userAgent": self.agent, "acceptLanguage": language})
+
+    def picture(self, name):
+        """The screen as its own pixels show it."""
+        import base64
+        shot = self.driver.execute_cdp_cmd("Page.captureScreenshot", {"format": "png"})
+        with open(os.path.join(self.out, name + ".png"), "wb") as f:
+            f.write(base64.b64decode(shot["data"]))
+
+    def measured(self, where):
+        """The window's flaws on this screen: none may be."""
+        found = self.js(MEASURE)
+        view = found["view"]
+        left, top, right, bottom = found["frame"]
+        check(left >= 0 and top >= 0 and right <= view["width"] and bottom <= view["height"],
+              "%s: the window %r is not all on the screen %r" % (where, found["frame"], view))
+        check(found["scrolled"] == [0, 0, 0, 0] or max(found["scrolled"]) <= 0,
+              "%s: the page scrolls: %r" % (where, found["scrolled"]))
+        # The board takes the room along the dimension that binds it.
+        board_width, board_height = found["board"]
+        across = board_width / (view["width"] - 2 * MARGIN)
+        down = board_height / (view["height"] - 2 * MARGIN - found["chrome"])
+        check(max(across, down) >= 0.85,
+              "%s: the board takes %.0f %% of the width and %.0f %% of the height left" %
+              (where, 100 * across, 100 * down))
+        check(found["flaws"] == [], "%s: %s" % (where, "; ".join(found["flaws"])))
+        return max(across, down)
+
+    def texts_everywhere(self, where):
+        """The window's texts, then with each menu open, the hint, and each dialog."""
+        self.measured(where)
+        for menu in ("mnuFile", "mnuGame", "mnuHelp"):
+            self.driver.find_element(By.ID, menu).click()
+            self.wait_for("%s did not open" % menu, lambda: self.js(
+                "return document.querySelector('.menu:not([hidden])') !== null"))
+            self.measured("%s, %s open" % (where, menu))
+            heights = self.js("""return [...document.querySelectorAll(
+                '.menu:not([hidden]) [role="menuitem"], .menubar > .title')]
+                .map((e) => e.getBoundingClientRect().height)""")
+            if self.js("return matchMedia('(pointer: coarse)').matches"):
+                check(min(heights) >= 24 - 0.01, "%s: a menu's item is %.1f px tall for a "
+                      "finger" % (where, min(heights)))
+            self.driver.find_element(By.ID, menu).click()
+        self.keys("h")
+        self.wait_for("H showed no hint", lambda: self.text("hintText"))
+        self.measured(where + ", the hint")
+        for menu, item, title in (("mnuHelp", "mnuAbout", None), ("mnuFile", "mnuHiScore", None),
+                                  ("mnuFile", "mnuSave", None)):
+            self.menu(menu, item)
+            dialog = self.wait_for("%s showed no dialog" % item, self.dialog)
+            if item == "mnuHiScore":
+                self.js("const s = document.getElementById('cmbLevels'); s.selectedIndex = 1;"
+                        "s.dispatchEvent(new Event('change'))")
+            self.measured("%s, the %s dialog" % (where, item))
+            if self.js("return matchMedia('(pointer: coarse)').matches"):
+                smallest = self.js("""return Math.min(...[...document.querySelectorAll(
+                    'dialog[open] button')].map((b) => b.getBoundingClientRect().height))""")
+                check(smallest >= 24 - 0.01, "%s: a button of %s is %.1f px tall for a finger"
+                      % (where, item, smallest))
+            buttons = dialog.find_elements(By.TAG_NAME, "button")
+            buttons[-1].click()  # OK, or Cancel
+            self.wait_for("the %s dialog stayed" % item, lambda: self.dialog() is None)
+
+    def step_every_screen(self):
+        for name, width, height, ratio, touch in self.screens:
+            for language, level_word in LANGUAGES:
+                self.emulate(width, height, ratio, touch, language)
+                self.load_page()
+                check(self.title() == "Pylons - %s 3" % level_word,
+                      "%s in %s: the caption reads %r" % (name, language, self.title()))
+                check(self.js("return document.documentElement.lang") == language,
+                      "%s: the page speaks %r, not %r" % (
+                          name, self.js("return document.documentElement.lang"), language))
+                check((self.moves() == "Moves 0") == (language == "en"),
+                      "%s: panel 1 reads %r in %s" % (name, self.moves(), language))
+                where = "%s, %s, level 3" % (name, language)
+                if language == "en":
+                    taken = self.measured(where)
+                    self.picture("%s-level3" % name)
+                    print("  %s: the board takes %.0f %%" % (name, 100 * taken), flush=True)
+                self.texts_everywhere(where)
+                self.open_game(self.level_9)
+                self.wait_for("%s: level 9 did not open" % name,
+                              lambda: self.title() == "Pylons - %s 9" % level_word)
+                where = "%s, %s, level 9" % (name, language)
+                if language == "en":
+                    self.measured(where)
+                    self.picture("%s-level9" % name)
+                self.texts_everywhere(where)
+
+    def step_the_screen_turns(self):
+        """The phone turned sideways and back: the window fits each time, with no reload."""
+        self.emulate(390, 844, 3, True)
+        self.load_page()
+        self.measured("upright")
+        self.emulate(844, 390, 3, True)
+        self.wait_for("the window was not fitted to the turned screen", lambda: self.js(
+            "return document.getElementById('frmMain').getBoundingClientRect().bottom <= 390"))
+        self.measured("turned sideways")
+        self.emulate(390, 844, 3, True)
+        self.wait_for("the window was not fitted back", lambda: self.js(
+            "return document.getElementById('frmMain').getBoundingClientRect().right <= 390"))
+        self.measured("turned back")
+
+    # --- a finger ---
+
+    def touch(self, kind, point=None):
+        points = [] if point is None else [{"x": point[0], "y": point[1], "id": 1,
+                                            "radiusX": 5, "radiusY": 5}]
+        self.driver.execute_cdp_cmd("Input.dispatchTouchEvent",
+                                    {"type": kind, "touchPoints": points})
+
+    def finger_drag(self, start, end, cancel=False):
+        self.touch("touchStart", start)
+        for step in range(1, 9):
+            self.touch("touchMove", (start[0] + (end[0] - start[0]) * step / 8,
+                                     start[1] + (end[1] - start[1]) * step / 8))
+        self.touch("touchCancel" if cancel else "touchEnd", None if cancel else end)
+
+    def tap(self, point):
+        self.touch("touchStart", point)
+        self.touch("touchEnd", point)
+
+    def lifted(self):
+        """The outline's words while a ring is in hand, else None."""
+        return self.js("const o = document.getElementById('dragOutline');"
+                       "return o.hidden ? null : o.getAttribute('aria-label')")
+
+    def pole_top(self, pole):
+        """A point of a pole's column on its top ring's row."""
+        return self.column_point(pole)[0], self.ring_centre(self.stacks[pole - 1][-1])[1]
+
+    def step_fingers(self):
+        for name, width, height, ratio, touch in SCREENS:
+            if not touch:
+                continue
+            self.emulate(width, height, ratio, True)
+            self.load_page()
+            self.stacks = [[3, 2, 1], [], []]
+            where = name + ": "
+            # A drag of ring 1 to pole 3, let go high in the column.
+            self.finger_drag(self.ring_centre(1), self.column_point(3))
+            self.wait_for(where + "a finger's drag moved nothing",
+                          lambda: self.moves() == "Moves = 1")
+            self.stacks = [[3, 2], [], [1]]
+            # Two taps: ring 1 from pole 3 to pole 2.
+            self.tap(self.column_point(3))
+            self.wait_for(where + "a tap held nothing", lambda: self.lifted() == "Ring 1 lifted")
+            self.shot(name + "-held-by-a-tap")
+            self.tap(self.column_point(2))
+            self.wait_for(where + "the second tap put nothing down",
+                          lambda: self.moves() == "Moves = 2" and self.lifted() is None)
+            check(self.said() == "Ring 1 to pole 2", where + "the live region says %r"
+                  % self.said())
+            self.stacks = [[3, 2], [1], []]
+            # A drag the browser takes back half way: the ring stays, nothing counts.
+            self.finger_drag(self.ring_centre(2), self.column_point(3), cancel=True)
+            self.wait_for(where + "the ring taken back stayed lifted",
+                          lambda: self.lifted() is None)
+            check(self.moves() == "Moves = 2", where + "a touch taken back counted: %r"
+                  % self.moves())
+            check(self.box("picRing2")[0] < self.column_point(2)[0] - 40,
+                  where + "ring 2 left pole 1")
+            # 12 CSS pixels beside the narrowest ring's middle (and beside the ring itself,
+            # where the screen draws it wider), inside its column, a finger lifts it.
+            x, y = self.ring_centre(1)
+            beside = x + max(12, self.box("picRing1")[2] / 2 + 6)
+            self.touch("touchStart", (beside, y))
+            self.wait_for(where + "a finger %.0f px beside ring 1 lifted nothing" % (beside - x),
+                          lambda: self.lifted() == "Ring 1 lifted")
+            self.touch("touchEnd", (beside, y))  # a tap: held above its pole
+            self.tap((beside, y))  # and put back
+            self.wait_for(where + "a tap on its own pole did not put ring 1 back",
+                          lambda: self.lifted() is None and
+                          self.said() == "Ring 1 put back on pole 2")
+            # Outside every column: the status bar.
+            left, top, width, _ = self.box("stbStatusBar")
+            self.touch("touchStart", (left + width / 2, top + 5))
+            check(self.lifted() is None, where + "a finger on the status bar lifted %r"
+                  % self.lifted())
+            self.touch("touchEnd", (left + width / 2, top + 5))
+            check(self.moves() == "Moves = 2", where + "the fingers counted %r" % self.moves())
+            self.shot(name + "-fingers")
+
+    def step_a_mouse_keeps_its_rule(self):
+        """On a laptop's screen, the same press 12 pixels beside ring 1 lifts nothing."""
+        self.emulate(1366, 768, 1, False)
+        self.load_page()
+        x, y = self.ring_centre(1)
+        width = self.box("picRing1")[2]
+        self.drag_points((x + width / 2 + 12, y), (x + width / 2 + 12, y - 200))
+        check(self.moves() == "Moves 0", "a mouse beside ring 1 moved it: %r" % self.moves())
+        self.drag_points((x, y), self.column_point(2))
+        self.wait_for("a mouse on ring 1 moved nothing", lambda: self.moves() == "Moves = 1")
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__)
+    parser.add_argument("--site", required=True)
+    parser.add_argument("--out", required=True)
+    parser.add_argument("--screen", help="only this screen's pictures and texts")
+    args = parser.parse_args()
+    player = ScreenPlayer(args)
+    try:
+        return run(player, [player.step_every_screen, player.step_the_screen_turns,
+                            player.step_fingers, player.step_a_mouse_keeps_its_rule])
+    finally:
+        player.stop()
+
+
+if __name__ == "__main__":
+    sys.exit(main())
