@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QPainter>
 #include <QtEndian>
 
 #include <cstdio>
@@ -70,6 +71,20 @@ bool Write(const QString& path, const QByteArray& bytes) {
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
+// The icon on a square of the page's colour, filled to its edges, for a phone's home screen: a
+// launcher cuts its own shape out of it (a circle, a rounded square), so the tower keeps to the
+// middle, `part` of the side.
+QImage Tile(int size, double part) {
+    QImage tile(size, size, QImage::Format_RGB32);
+    tile.fill(QColor(0x3c, 0x6e, 0x71));
+    const int inner = qRound(size * part);
+    QPainter painter(&tile);
+    painter.drawImage((size - inner) / 2, (size - inner) / 2,
+                      pylons::IconImage(inner, pylons::IconColours::Full));
+    painter.end();
+    return tile;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -90,6 +105,12 @@ int main(int argc, char* argv[]) {
     for (const int size : {48, 64, 128, 192, 256, 512}) {
         ok &= IconImage(size, IconColours::Full).save(folder + QStringLiteral("/%1.png").arg(size));
     }
+    // The page's icons for launchers that cut their own shape (a circle fits inside the middle
+    // 80 %), and for the home screens of iPhones and iPads.
+    for (const int size : {192, 512}) {
+        ok &= Tile(size, 0.55).save(folder + QStringLiteral("/maskable-%1.png").arg(size));
+    }
+    ok &= Tile(180, 0.7).save(folder + "/apple-touch-icon.png");
     // The three classic images, and full colour at every size the shell asks for at 96 DPI
     // and above (so that a small icon is never one of the 16-colour ones).
     std::vector<IcoImage> images = {{32, 2, 1, PalettedPng(IconImage(32, IconColours::Two))},

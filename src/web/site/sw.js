@@ -1,9 +1,10 @@
 // Keeps the page's own files, so that once opened the game plays with the network gone. Every
 // file is the page's; nothing is fetched from elsewhere.
 'use strict';
-const CACHE = 'pylons-1.0-3';
+const CACHE = 'pylons-1.0-4';
 const FILES = ['./', 'index.html', 'pylons.css', 'pylons.js', 'pylons.wasm', 'page.js',
-               'manifest.webmanifest', 'icon-32.png', 'icon-192.png', 'icon-512.png'];
+               'manifest.webmanifest', 'icon-32.png', 'icon-192.png', 'icon-512.png',
+               'icon-maskable-192.png', 'icon-maskable-512.png', 'apple-touch-icon.png'];
 
 self.addEventListener('install', (event) => {
   event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(FILES))
