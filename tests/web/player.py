@@ -26,6 +26,9 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from play_as_player import SIGNATURE, StepFailed, solve  # noqa: E402
 
 TWIPS = 15
+# The window's geometry, and every flaw a player would see in it, measured in the page.
+with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "measure.js")) as f:
+    MEASURE = f.read()
 
 
 class Site:
@@ -153,7 +156,7 @@ class Player:
     def wait_dialog(self, title):
         self.wait_for("no dialog titled %r came" % title,
                       lambda: self.dialog() and
-                      self.dialog().find_element(By.TAG_NAME, "header").text == title)
+                      self.words(self.dialog().find_element(By.TAG_NAME, "header")) == title)
         return self.dialog()
 
     def press(self, dialog, caption):
@@ -163,11 +166,16 @@ class Player:
             except StaleElementReferenceException:
                 return True
         for button in dialog.find_elements(By.TAG_NAME, "button"):
-            if button.text == caption:
+            if self.words(button) == caption:
                 button.click()
                 self.wait_for("the dialog stayed open", gone)
                 return
         raise StepFailed("the dialog has no button %r" % caption)
+
+    def words(self, element):
+        """An element's text as the page holds it (WebKit's driver reads no text inside a
+        modal dialog)."""
+        return self.js("return arguments[0].textContent", element)
 
     def said(self):
         return self.text("announcer")

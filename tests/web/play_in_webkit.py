@@ -1,0 +1,128 @@
+#!/usr/bin/python3
+"""Plays the browser game in WebKit, the engine of every browser on an iPhone or an iPad: Debian's
+WebKitGTK, its MiniBrowser driven by WebKitWebDriver on an X display of its own (Xvfb; WebKitGTK
+has no headless mode), with real mouse drags and keys. Level 3 to its end, the place message, a
+name typed and the next level; HiScore.Dat read back from the browser's storage byte for byte,
+and again after a reload. A picture of every step is kept in the output folder.
+
+  play_in_webkit.py --site build/web/site --out build/web/webkit"""
+
+import argparse
+import os
+import re
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+
+from selenium import webdriver
+from selenium.webdriver.webkitgtk.options import Options
+
+from player import MEASURE, Player, Site, run
+from play_as_player import DEFAULT_RECORD, StepFailed, check  # noqa: E402
+
+MINIBROWSER = "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser"
+
+
+class Display:
+    """An X server of its own, on the first display number free."""
+
+    def __init__(self):
+        read, write = os.pipe()
+        self.server = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write), "-screen", "0", "1280x900x24", "-nolisten", "tcp"],
+            pass_fds=(write,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write)
+        with os.fdopen(read) as numbers:
+            number = numbers.readline().strip()
+        if not number:
+            raise StepFailed("Xvfb did not start")
+        self.name = ":" + number
+
+    def stop(self):
+        self.server.terminate()
+        self.server.wait(timeout=30)
+
+
+class WebKitPlayer(Player):
+    def __init__(self, args):
+        out = os.path.abspath(args.out)
+        shutil.rmtree(out, ignore_errors=True)
+        os.makedirs(out)
+        work = tempfile.mkdtemp(prefix="pylons-webkit-")
+        self.display = Display()
+        os.environ["DISPLAY"] = self.display.name
+        os.environ.pop("WAYLAND_DISPLAY", None)
+        # The browser's storage, cache and settings in the player's own folder.
+        os.environ["XDG_DATA_HOME"] = os.path.join(work, "data")
+        os.environ["XDG_CACHE_HOME"] = os.path.join(work, "cache")
+        os.environ["XDG_CONFIG_HOME"] = os.path.join(work, "config")
+        os.environ["LANGUAGE"] = "en"
+        options = Options()
+        options.binary_location = MINIBROWSER
+        options.add_argument("--automation")
+        driver = webdriver.WebKitGTK(executable_path="/usr/bin/WebKitWebDriver", options=options,
+                                     service_log_path=os.path.join(work, "driver.log"))
+        driver.set_window_size(900, 700)
+        super().__init__(driver, Site(os.path.abspath(args.site)), out, work)
+
+    def stop(self):
+        super().stop()
+        self.display.stop()
+
+    def step_start(self):
+        self.load_page()
+        self.shot("start")
+        check(self.title() == "Pylons - Level 3", "the title is %r" % self.title())
+        check(self.moves() == "Moves 0", "panel 1 reads %r" % self.moves())
+        self.wait_for("HiScore.Dat was not stored", lambda: self.scores() == DEFAULT_RECORD * 21)
+        found = self.js(MEASURE)
+        check(found["flaws"] == [], "in WebKit: %s" % "; ".join(found["flaws"]))
+
+    def step_level_3_by_drags_and_a_name(self):
+        self.play_level(3, "Zoë")
+        place = self.words(self.wait_dialog("Pylons"))
+        check("FIRST place" in place, "the place message reads %r" % place)
+        self.shot("first-place")
+        self.answer_first_place("Zoë")
+        message = self.wait_dialog("Pylons")
+        check("Good, Next Level!" in self.words(message), "the level ended with %r" %
+              self.words(message))
+        self.press(message, "OK")
+        self.wait_for("level 4 did not start", lambda: self.title() == "Pylons - Level 4")
+        self.shot("level-4")
+        data = self.wait_for("HiScore.Dat holds no new result",
+                             lambda: self.scores() if self.scores()[:3] == b"Zo\xeb" else None)
+        check(len(data) == 903, "HiScore.Dat is %d bytes" % len(data))
+        check(data[:25] == b"Zo\xeb".ljust(25), "the name is stored as %r" % data[:25])
+        check(re.fullmatch(rb"0:00:[0-5][0-9]   ", data[25:35]) is not None,
+              "the time is stored as %r" % data[25:35])
+        check(struct.unpack("<d", data[35:43])[0] == 7, "the moves are %r" % data[35:43])
+        check(data[43:] == DEFAULT_RECORD * 20, "other records changed")
+        self.stored = data
+
+    def step_reload_keeps_the_scores(self):
+        self.load_page()
+        self.shot("reloaded")
+        check(self.scores() == self.stored, "HiScore.Dat changed over a reload: %r" %
+              (self.scores() or b"")[:43])
+        time_text = self.stored[25:35].decode("ascii")
+        check(self.panel(2) == "Fastest time " + time_text, "panel 2 reads %r" % self.panel(2))
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__)
+    parser.add_argument("--site", required=True)
+    parser.add_argument("--out", required=True)
+    args = parser.parse_args()
+    player = WebKitPlayer(args)
+    try:
+        return run(player, [player.step_start, player.step_level_3_by_drags_and_a_name,
+                            player.step_reload_keeps_the_scores])
+    finally:
+        player.stop()
+
+
+if __name__ == "__main__":
+    sys.exit(main())
