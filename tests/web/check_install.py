@@ -3,10 +3,12 @@
 (its fields, and every icon it names at the size and type it says), the maskable icons (filled to
 their edges, the tower inside the middle circle that every launcher's shape keeps), the icon for
 the home screens of iPhones and iPads, the theme colour, and that the service worker keeps every
-file the page needs offline. Prints each fault; exits 1 if there is one.
+file the page needs offline, and that all of it stays within 150 KB gzipped. Prints each fault;
+exits 1 if there is one.
 
   check_install.py build/web/site"""
 
+import gzip
 import html.parser
 import json
 import os
@@ -112,11 +114,17 @@ def main():
         check(os.path.exists(os.path.join(site, name)), "the service worker keeps %s, which "
               "the page does not have" % name)
 
+    # What a phone fetches, gzipped as every web host serves it.
+    weight = sum(len(gzip.compress(open(os.path.join(site, name), "rb").read(), 9))
+                 for name in kept - {"./"} if os.path.exists(os.path.join(site, name)))
+    check(weight <= 150 * 1024, "the page weighs %.1f KB gzipped, more than 150" %
+          (weight / 1024))
+
     for fault in faults:
         print("FAULT:", fault)
     if not faults:
-        print("the manifest, its %d icons and the app's icons are in order" %
-              len(manifest["icons"]))
+        print("the manifest, its %d icons and the app's icons are in order; the page weighs "
+              "%.1f KB gzipped" % (len(manifest["icons"]), weight / 1024))
     return 1 if faults else 0
 
 

@@ -330,10 +330,16 @@ class WebPlayer(Player):
         has come, and the game still starts with them."""
         expected = self.first_record + DEFAULT_RECORD * 20
         self.site.server.slow = {"pylons.wasm"}
+        self.site.server.served = []
+        # As on a first visit of a new version: past the service worker's copy.
+        self.driver.execute_cdp_cmd("Network.enable", {})
+        self.driver.execute_cdp_cmd("Network.setBypassServiceWorker", {"bypass": True})
         try:
             self.load_page()
         finally:
             self.site.server.slow = set()
+            self.driver.execute_cdp_cmd("Network.setBypassServiceWorker", {"bypass": False})
+        check("pylons.wasm" in self.site.server.served, "the .wasm did not come over the network")
         self.shot("reloaded")
         stored = self.scores()
         check(stored == expected, "HiScore.Dat after a reload differs: %r, not %r" % (
@@ -441,6 +447,39 @@ class WebPlayer(Player):
         self.wait_for("the page did not play offline", lambda: self.moves() == "Moves = 1")
         self.shot("offline")
 
+    def step_a_new_version_is_taken_up(self):
+        """The page a visit finds kept is played at once, even where a new one is published;
+        the new version is kept whole meanwhile and played on the visit after."""
+        folder = os.path.join(self.work, "published")
+        shutil.copytree(self.site.folder, folder)
+        first = self.site
+        self.site = Site(folder)
+        try:
+            self.load_page()
+            self.wait_for("the service worker never took the page", lambda: self.js(
+                "return navigator.serviceWorker && navigator.serviceWorker.controller !== null"))
+            with open(os.path.join(folder, "pylons.css"), "a") as f:
+                f.write("body { background: rgb(1, 2, 3); }\n")
+            with open(os.path.join(folder, "sw.js")) as f:
+                worker = f.read()
+            with open(os.path.join(folder, "sw.js"), "w") as f:
+                f.write(re.sub(r"const CACHE = '[^']*'", "const CACHE = 'pylons-next'", worker))
+            background = "return getComputedStyle(document.body).backgroundColor"
+            self.site.server.served = []
+            self.load_page()
+            check(self.js(background) != "rgb(1, 2, 3)", "the page waited for the network")
+            check("pylons.wasm" not in self.site.server.served,
+                  "the kept page fetched its .wasm again")
+            self.wait_for("the new version was not kept", lambda: self.driver.execute_async_script(
+                """const done = arguments[arguments.length - 1];
+                   caches.keys().then((names) => done(names.join() === 'pylons-next'));"""))
+            self.load_page()
+            check(self.js(background) == "rgb(1, 2, 3)", "the new version did not come")
+            self.shot("new-version")
+        finally:
+            self.site.stop()
+            self.site = first
+
     def step_page_says_nothing_wrong(self):
         foreign = self.js("return performance.getEntriesByType('resource')"
                           ".map((r) => r.name).filter((n) => !n.startsWith(location.origin))")
@@ -467,7 +506,7 @@ def main():
              player.step_reload_keeps_the_scores, player.step_a_finger,
              player.step_two_tabs_at_once,
              player.step_storage_that_cannot_be_read,
-             player.step_page_says_nothing_wrong,
+             player.step_a_new_version_is_taken_up, player.step_page_says_nothing_wrong,
              player.step_offline]
     try:
         return run(player, steps)

@@ -36,9 +36,11 @@ class Site:
     files named in `slow` come late, as over a slow network."""
 
     def __init__(self, folder):
+        self.folder = folder
         handler = functools.partial(Quiet, directory=folder)
         self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
         self.server.slow = set()
+        self.server.served = []  # the files asked for, in order
         self.url = "http://127.0.0.1:%d/" % self.server.server_address[1]
         self.thread = threading.Thread(target=self.server.serve_forever, daemon=True)
         self.thread.start()
@@ -64,7 +66,9 @@ class Quiet(http.server.SimpleHTTPRequestHandler):
         super().end_headers()
 
     def do_GET(self):
-        if self.path.split("?")[0].lstrip("/") in self.server.slow:
+        name = self.path.split("?")[0].lstrip("/")
+        self.server.served.append(name)
+        if name in self.server.slow:
             time.sleep(0.5)
         super().do_GET()
 

@@ -1,7 +1,12 @@
-// Keeps the page's own files, so that once opened the game plays with the network gone. Every
-// file is the page's; nothing is fetched from elsewhere.
+// Keeps the page's own files, so that the game starts at once on every visit after the first and
+// plays with the network gone. Every file is the page's; nothing is fetched from elsewhere.
+//
+// The kept copy is served first: a phone on a slow network waits for none of it. The cache is
+// named after the files' contents when the page is built, so a new version of the page is a new
+// version of this script: the browser finds it on a visit, keeps the new files whole, and the
+// next visit plays them.
 'use strict';
-const CACHE = 'pylons-1.0-4';
+const CACHE = 'pylons-@PYLONS_SITE_VERSION@';
 const FILES = ['./', 'index.html', 'pylons.css', 'pylons.js', 'pylons.wasm', 'page.js',
                'manifest.webmanifest', 'icon-32.png', 'icon-192.png', 'icon-512.png',
                'icon-maskable-192.png', 'icon-maskable-512.png', 'apple-touch-icon.png'];
@@ -18,18 +23,12 @@ self.addEventListener('activate', (event) => {
                     .then(() => self.clients.claim()));
 });
 
-// The network first, so that a new version shows when it is there; the kept copy without it.
 self.addEventListener('fetch', (event) => {
-  if (event.request.method !== 'GET') {
+  if (event.request.method !== 'GET' ||
+      new URL(event.request.url).origin !== self.location.origin) {
     return;
   }
-  event.respondWith(fetch(event.request)
-                      .then((response) => {
-                        if (response.ok && new URL(event.request.url).origin === self.location.origin) {
-                          const copy = response.clone();
-                          caches.open(CACHE).then((cache) => cache.put(event.request, copy));
-                        }
-                        return response;
-                      })
-                      .catch(() => caches.match(event.request, {ignoreSearch: true})));
+  event.respondWith(caches.open(CACHE)
+                      .then((cache) => cache.match(event.request, {ignoreSearch: true}))
+                      .then((kept) => kept || fetch(event.request)));
 });

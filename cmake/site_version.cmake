@@ -1,0 +1,21 @@
+# Writes the page's service worker with its cache named after the contents of the files it keeps,
+# so that every change to the page is a new version that browsers take up.
+#   cmake -DTEMPLATE=sw.js -DSITE=site -DFILES=a|b|c -DOUTPUT=site/sw.js -P site_version.cmake
+string(REPLACE "|" ";" files "${FILES}")
+set(hashes "")
+foreach(file ${files})
+  file(SHA256 "${SITE}/${file}" hash)
+  string(APPEND hashes "${file} ${hash}\n")
+endforeach()
+string(SHA256 version "${hashes}")
+string(SUBSTRING "${version}" 0 16 version)
+file(READ "${TEMPLATE}" text)
+string(REPLACE "@PYLONS_SITE_VERSION@" "${version}" text "${text}")
+if(EXISTS "${OUTPUT}")
+  file(READ "${OUTPUT}" before)
+  if(before STREQUAL text)
+    return()
+  endif()
+endif()
+file(WRITE "${OUTPUT}.new" "${text}")
+file(RENAME "${OUTPUT}.new" "${OUTPUT}")
