@@ -160,6 +160,19 @@ class ScreenPlayer(Player):
             "return document.getElementById('frmMain').getBoundingClientRect().right <= 390"))
         self.measured("turned back")
 
+    def step_an_installed_app(self):
+        """On a tablet upright the caption has its line; in an installed app, whose window shows
+        the game's name, its words close the menu bar (browsers show no installed app here, so
+        the page's fit is asked with the screen it would see)."""
+        self.emulate(768, 1024, 2, True)
+        self.load_page()
+        check("compact" not in self.js("return document.getElementById('frmMain').className"),
+              "the caption has no line of its own on a tablet upright")
+        compact = self.js("""const view = PylonsFit.screen();
+            return [false, true].map((installed) => PylonsFit.layout(
+                Object.assign({}, view, {installed}), 4005, 4575, false).compact)""")
+        check(compact == [False, True], "in a tab and installed, the caption's line: %r" % compact)
+
     # --- a finger ---
 
     def touch(self, kind, point=None):
@@ -261,6 +274,7 @@ def main():
     player = ScreenPlayer(args)
     try:
         return run(player, [player.step_every_screen, player.step_the_screen_turns,
+                            player.step_an_installed_app,
                             player.step_fingers, player.step_a_mouse_keeps_its_rule])
     finally:
         player.stop()
