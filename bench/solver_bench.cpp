@@ -43,7 +43,7 @@ void LaterHintAtLevel9(benchmark::State& state) {
         const int from = pole(random);
         if (!game.PaalNr(from).Ringen().empty()) {
             game.Form_DragOver(game.ColumnCentre(pole(random)));
-            game.Form_DragDrop(game.PaalNr(from).Ringen().back()->RingShape().Name);
+            game.Form_DragDrop(game.PaalNr(from).Ringen().back()->RingShape());
         }
         state.ResumeTiming();
         game.mnuHint_Click();

@@ -62,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Level 3 in the fewest moves, before the clock's first tick.
     for (const auto& [from, to] :
          {std::pair{1, 3}, {1, 2}, {3, 2}, {1, 3}, {2, 1}, {2, 3}, {1, 3}}) {
-        const std::string name = game.PaalNr(from).Ringen().back()->RingShape().Name;
+        const PictureBox name = game.PaalNr(from).Ringen().back()->RingShape();
         game.Form_DragOver(static_cast<float>(1335 * to - 600));
         game.Form_DragDrop(name);
     }

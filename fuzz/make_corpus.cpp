@@ -36,7 +36,7 @@ void Drop(frmMain& game, int from, int to) {
     if (stack.empty()) {
         return;
     }
-    const std::string name = stack.back()->RingShape().Name;
+    const PictureBox name = stack.back()->RingShape();
     game.Form_DragOver(static_cast<float>(1335 * to - 600));
     game.Form_DragDrop(name);
 }

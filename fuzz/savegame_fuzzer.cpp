@@ -50,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         game.StartLevel(9);
     }
     game.Form_DragOver(3000);
-    game.Form_DragDrop("picRing1");
+    game.Form_DragDrop(game.picRing[0]);
     const Seen before = Look(game);
     const auto scores = fuzzing::ReadFile(HiScorePath(fuzzing::Folder()));
 
@@ -78,7 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (stack.empty() || game.Unloaded) {
                 continue;
             }
-            const std::string name = stack.back()->RingShape().Name;
+            const PictureBox name = stack.back()->RingShape();
             game.Form_DragOver(static_cast<float>(1335 * to - 600));
             game.Form_DragDrop(name);
         }

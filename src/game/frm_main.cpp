@@ -127,45 +127,58 @@ void frmMain::Form_DragOver(float X) {
     }
 }
 
-void frmMain::Form_DragDrop(std::string_view draggedName) {
-    Handle([&] { DropRing(draggedName, true); });
+void frmMain::Form_DragDrop(const PictureBox& Source) {
+    Handle([&] { DropRing(RingByName(Source.Name), optPaal.Selected(), true); });
 }
 
-void frmMain::DropRing(std::string_view draggedName, bool remember) {
+void frmMain::MoveRing(int ring, int pole) {
+    Handle([&] {
+        Form_DragOver(ColumnCentre(pole));
+        DropRing(RingObject(ring), optPaal.Selected(), true);
+    });
+}
+
+bool frmMain::DropRing(const std::shared_ptr<infRing>& ring, int target, bool remember) {
     // Every release over the window counts, whether the pole takes the ring or not.
     Moves(Moves() + 1);
     stbStatusBar.Panels(1).Text = texts::MovedPanel(Moves());
-    const int target = optPaal.Selected();
-    if (target == 0) {
-        return;
+    if (target == 0 || !ring) {
+        return false;
     }
-    const std::shared_ptr<infRing> ring = RingByName(draggedName);
-    if (!ring) {
-        return;
+    const int level = Level();
+    const int number = NumberOf(*ring);
+    if (number == 0) {
+        return false;
     }
-    const std::shared_ptr<PaalBase> pole = PaalPtr(target);
     const int from = ring->Paal();
-    const int finishes = finishes_;
+    // Where the rings stand if the pole takes this one: the whole tower on the goal pole ends
+    // the level, which the pole's goal check finds as it takes the ring.
+    Position after = CurrentPosition();
+    after.ringPoles[static_cast<std::size_t>(number - 1)] = static_cast<std::uint8_t>(target);
+    const std::shared_ptr<PaalBase> pole = PaalPtr(target);
     ShownHint.reset();
     pole->AddRing(ring);
-    const int number = RingNumber(*ring);
-    if (finishes_ != finishes) {
+    // Taking the ring may have ended the level and set up the next one: only what was known
+    // before is used from here on.
+    const bool taken = ring->Paal() == target && target != from;
+    if (taken && after.Finished()) {
         // The level is over, and said so. Only the last level stays on the board after its
         // messages, where the finishing move can be taken back like any other.
-        if (remember && Level() == 9) {
+        if (remember && level == 9) {
             history_.Played({number, from, target});
         }
-        return;
+        return true;
     }
-    if (ring->Paal() == from) {
+    if (!taken) {
         // Dropped on its own pole, or refused by a narrower top ring on the target.
-        Say(texts::Stayed(number, from, target, RingNumber(*pole->Ringen().back())));
-        return; // only a move the pole took goes in the history
+        Say(texts::Stayed(number, from, target, NumberOf(*pole->Ringen().back())));
+        return false; // only a move the pole took goes in the history
     }
     Say(texts::Moved(number, target));
     if (remember) {
         history_.Played({number, from, target});
     }
+    return false;
 }
 
 int frmMain::ColumnAt(float X) const {
@@ -255,6 +268,22 @@ std::shared_ptr<infRing> frmMain::RingByName(std::string_view name) const {
     return it == Rings.end() ? nullptr : it->second;
 }
 
+std::shared_ptr<infRing> frmMain::RingObject(int ring) const {
+    if (ring < 1 || ring > Level() || ring > 9) {
+        return nullptr;
+    }
+    return ringObjects_[static_cast<std::size_t>(ring - 1)];
+}
+
+int frmMain::NumberOf(const infRing& ring) const {
+    for (std::size_t i = 0; i < ringObjects_.size(); ++i) {
+        if (ringObjects_[i].get() == &ring) {
+            return static_cast<int>(i) + 1;
+        }
+    }
+    return 0;
+}
+
 std::shared_ptr<PaalBase> frmMain::PaalPtr(int number) const {
     switch (number) {
     case 1:
@@ -317,13 +346,13 @@ std::string frmMain::BoardDescription() const {
 std::string frmMain::PoleDescription(int pole) const {
     std::vector<int> rings;
     for (const auto& ring : PaalPtr(pole)->Ringen()) {
-        rings.push_back(RingNumber(*ring));
+        rings.push_back(NumberOf(*ring));
     }
     return texts::PoleDescription(pole, rings);
 }
 
 std::string frmMain::RingDescription(int ring) const {
-    const auto object = RingByName(picRing[static_cast<std::size_t>(ring - 1)].Name);
+    const auto object = RingObject(ring);
     if (!object) {
         return {};
     }

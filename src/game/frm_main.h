@@ -70,8 +70,14 @@ public:
 
     // A ring is dragged over the window surface at X (window units).
     void Form_DragOver(float X);
-    // A ring, named by its picture, is released over the window surface.
-    void Form_DragDrop(std::string_view draggedName);
+    // A ring's picture, the dragged control, is released over the window surface: the release
+    // counts, and the ring registered under the picture's name goes to the pole whose button is
+    // selected.
+    void Form_DragDrop(const PictureBox& Source);
+    // Ring `ring` (1 to 9) moved onto pole `pole` as a drag over that pole's column and a drop
+    // there would move it: it counts, starts the clock, obeys the stacking rule and can finish
+    // the level. The pole keys, a finger's taps and the play aids move rings this way.
+    void MoveRing(int ring, int pole);
     // One second of the clock.
     void timElapsed_Timer();
     // The clock counts the whole seconds that passed since it started, one timElapsed_Timer
@@ -100,9 +106,8 @@ public:
     // that the file could not take is kept in memory and offered to the file again next time.
     void SaveHiScore();
 
-    // Play aids. Every ring they move goes the way of a drag: over the target pole's column
-    // (Form_DragOver), then dropped (Form_DragDrop), so it counts, starts the clock, obeys the
-    // stacking rule and can finish the level.
+    // Play aids. Every ring they move goes the way of a drag (MoveRing), so it counts, starts
+    // the clock, obeys the stacking rule and can finish the level.
 
     // Takes the last move back: its ring returns to the pole it came from.
     void mnuUndo_Click();
@@ -163,6 +168,8 @@ public:
 
     // The ring object registered under a picture's name, if the level has that ring.
     std::shared_ptr<infRing> RingByName(std::string_view name) const;
+    // The ring object of ring 1 to 9, if the level has that ring.
+    std::shared_ptr<infRing> RingObject(int ring) const;
     PaalBase& PaalNr(int number) override;
 
 private:
@@ -194,11 +201,14 @@ private:
     void StartClock();
     const Solver& LevelSolver();
     std::optional<SolverMove> BestMove();
-    // A ring dropped on the selected pole; a move the pole takes goes in the history when
-    // `remember` says so (not when Undo or Redo replay one).
-    void DropRing(std::string_view draggedName, bool remember);
-    // Moves a ring as a drag would.
-    void PlayAid(const SolverMove& move, bool remember);
+    // A ring dropped on a pole (none: the release only counts); a move the pole takes goes in
+    // the history when `remember` says so (not when Undo or Redo replay one). True when the move
+    // finished the level.
+    bool DropRing(const std::shared_ptr<infRing>& ring, int target, bool remember);
+    // Moves a ring as a drag would; true when that finished the level.
+    bool PlayAid(const SolverMove& move, bool remember);
+    // The number of one of this level's ring objects: its place among them.
+    int NumberOf(const infRing& ring) const;
     std::shared_ptr<PaalBase> PaalPtr(int number) const;
 
     Desktop& desktop_;
@@ -211,7 +221,6 @@ private:
     bool rebuilding_ = false; // loading a game puts rings on the goal pole without finishing
 
     MoveHistory history_; // the accepted moves of the level
-    int finishes_ = 0;    // tells a drop that finished the level from one that did not
     bool solverHelped_ = false;
     std::u32string lastTyped_; // LastHiScoreName exactly as it was typed
 

@@ -6,9 +6,9 @@
 
 namespace pylons {
 
-void frmMain::PlayAid(const SolverMove& move, bool remember) {
+bool frmMain::PlayAid(const SolverMove& move, bool remember) {
     Form_DragOver(ColumnCentre(move.to));
-    DropRing(picRing[static_cast<std::size_t>(move.ring - 1)].Name, remember);
+    return DropRing(RingObject(move.ring), optPaal.Selected(), remember);
 }
 
 void frmMain::mnuUndo_Click() {
@@ -74,10 +74,10 @@ bool frmMain::SolveStep() {
     if (!move) {
         return false;
     }
-    const int finishes = finishes_;
     solverHelped_ = true;
-    Handle([&] { PlayAid(*move, true); });
-    return finishes_ == finishes && CanSolve() && !Unloaded;
+    bool finished = false;
+    Handle([&] { finished = PlayAid(*move, true); });
+    return !finished && CanSolve() && !Unloaded;
 }
 
 } // namespace pylons

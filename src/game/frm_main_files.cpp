@@ -100,7 +100,7 @@ void frmMain::LoadFrom(const std::optional<std::filesystem::path>& chosen) {
         const std::shared_ptr<PaalBase> pole = PaalPtr(p);
         for (const std::uint8_t ring : record->PaalRingen[static_cast<std::size_t>(p - 1)]) {
             if (ring != 0) {
-                pole->AddRing(RingByName("picRing" + std::to_string(ring)));
+                pole->AddRing(RingObject(ring));
             }
         }
     }

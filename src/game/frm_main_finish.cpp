@@ -20,7 +20,6 @@ void frmMain::CheckFinished(int pole, std::size_t ringCount) {
 }
 
 void frmMain::FinishLevel() {
-    ++finishes_;
     Say(texts::Finished(Level(), Moves()));
     timElapsed.Enabled = false;
     desktop_.Beep();

@@ -129,12 +129,13 @@ void PlayerInput::PointerUp(double x, double y) {
         const int pole = FingerColumn(x, y);
         if (pole == 0 || pole == lift_->pole) {
             PutBack();
-        } else if (pole <= Position::PolesOf(game_.Level())) {
+        } else {
             Drop(pole);
         }
         return;
     }
-    PointerMove(x, y, true);
+    lift_->OutlineLeft = pictureLeft_ + (x - pressX_);
+    lift_->OutlineTop = pictureTop_ + (y - pressY_);
     if (pointer_ == Pointer::Finger) {
         const int pole = FingerColumn(x, y);
         if (pole == lift_->pole) {
@@ -148,12 +149,12 @@ void PlayerInput::PointerUp(double x, double y) {
         }
         return;
     }
-    const bool overSurface = HitTest(x, y).kind == Hit::Kind::Surface;
-    const std::string name = game_.picRing[static_cast<std::size_t>(lift_->ring - 1)].Name;
+    const PictureBox& dragged = game_.picRing[static_cast<std::size_t>(lift_->ring - 1)];
     // The lift is over before the drop runs: finishing a level asks its questions.
     lift_.reset();
-    if (overSurface) {
-        game_.Form_DragDrop(name);
+    if (HitTest(x, y).kind == Hit::Kind::Surface) {
+        game_.Form_DragOver(static_cast<float>(x));
+        game_.Form_DragDrop(dragged);
     }
 }
 
@@ -211,10 +212,10 @@ void PlayerInput::Hold(Lift lift) {
 }
 
 void PlayerInput::Drop(int pole) {
-    const std::string name = game_.picRing[static_cast<std::size_t>(lift_->ring - 1)].Name;
+    const int ring = lift_->ring;
     lift_.reset();
-    game_.Form_DragOver(game_.ColumnCentre(pole));
-    game_.Form_DragDrop(name);
+    tapping_ = false;
+    game_.MoveRing(ring, pole);
 }
 
 void PlayerInput::PutBack() {

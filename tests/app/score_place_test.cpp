@@ -147,8 +147,7 @@ protected:
                 if (!name.empty()) {
                     desktop.names = {name};
                     for (const auto& [from, to] : testing::Solve(3, 3)) {
-                        const std::string ring =
-                            game.PaalNr(from).Ringen().back()->RingShape().Name;
+                        const PictureBox ring = game.PaalNr(from).Ringen().back()->RingShape();
                         game.Form_DragOver(static_cast<float>(1335 * to - 600));
                         game.Form_DragDrop(ring);
                     }

@@ -29,7 +29,7 @@ namespace {
 
 void Play(frmMain& game, const std::vector<std::pair<int, int>>& moves) {
     for (const auto& [from, to] : moves) {
-        const std::string ring = game.PaalNr(from).Ringen().back()->RingShape().Name;
+        const PictureBox ring = game.PaalNr(from).Ringen().back()->RingShape();
         game.Form_DragOver(static_cast<float>(game.Window.Width / 3 * (to - 0.5)));
         game.Form_DragDrop(ring);
     }

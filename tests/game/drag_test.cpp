@@ -102,7 +102,7 @@ TEST(DragDrop, ARingOnAnEmptyPoleStandsInTheBottomSlot) {
 TEST(DragDrop, ARingTheLevelDoesNotHaveMovesNothingButCounts) {
     GameFixture f;
     f.game.Form_DragOver(3000);
-    f.game.Form_DragDrop("picRing7");
+    f.game.Form_DragDrop(f.game.picRing[6]);
     EXPECT_EQ(LayoutOf(f.game), (Layout{{{3, 2, 1}, {}, {}, {}}}));
     EXPECT_EQ(f.game.stbStatusBar.Panels(1).Text, "Moves = 1");
 }
@@ -110,8 +110,8 @@ TEST(DragDrop, ARingTheLevelDoesNotHaveMovesNothingButCounts) {
 TEST(DragDrop, TheSelectedPoleStaysSelectedBetweenDrags) {
     GameFixture f;
     f.game.Form_DragOver(3000);
-    f.game.Form_DragDrop("picRing1");
-    f.game.Form_DragDrop("picRing2"); // released without a new drag-over
+    f.game.Form_DragDrop(f.game.picRing[0]);
+    f.game.Form_DragDrop(f.game.picRing[1]); // released without a new drag-over
     EXPECT_EQ(LayoutOf(f.game), (Layout{{{3, 2}, {}, {1}, {}}}));
     EXPECT_EQ(f.game.Moves(), 2);
 }

@@ -265,7 +265,7 @@ TEST_F(FullDisk, StillTakesScoresAndSavesOverAnOldOneButNoNewFile) {
     // The table is written where it stands, into blocks the file already has.
     desktop.names = {"Ann"};
     for (const auto& [from, to] : testing::Solve(3, 3)) {
-        const std::string ring = game.PaalNr(from).Ringen().back()->RingShape().Name;
+        const PictureBox ring = game.PaalNr(from).Ringen().back()->RingShape();
         game.Form_DragOver(static_cast<float>(1335 * to - 600));
         game.Form_DragDrop(ring);
     }

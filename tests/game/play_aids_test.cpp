@@ -91,6 +91,16 @@ TEST_F(PlayAids, TheHistoryStartsEmptyAtEveryLevelStartAndAfterLoading) {
     EXPECT_FALSE(f.game.CanUndo()) << "the finishing move is not undone into the next level";
 }
 
+// Only level 9 keeps its finishing move: the level before it hands level 9 nothing to undo.
+TEST_F(PlayAids, TheMoveThatFinishesLevel8IsNotUndoneIntoLevel9) {
+    f.LoadPosition(8, {{{1}, {}, {}, {8, 7, 6, 5, 4, 3, 2}}}, 40, 9);
+    f.desktop.names = {"Ann"};
+    f.Move(1, 4);
+    ASSERT_EQ(f.game.Level(), 9);
+    EXPECT_FALSE(f.game.CanUndo());
+    EXPECT_EQ(LayoutOf(f.game), (Layout{{{9, 8, 7, 6, 5, 4, 3, 2, 1}, {}, {}, {}}}));
+}
+
 TEST_F(PlayAids, AnUndoThatCompletesTheTowerFinishesTheLevel) {
     f.LoadPosition(3, {{{}, {}, {3, 2, 1}}});
     f.Move(3, 1);

@@ -220,7 +220,7 @@ TEST_F(SaveGame, ASmallerLevelAfterALargerOneHidesWhatItDoesNotUse) {
     EXPECT_FALSE(f.game.shpPaal[3].Visible);
     EXPECT_EQ(f.game.Window.Width, 4005);
     f.game.Form_DragOver(100);
-    f.game.Form_DragDrop("picRing9");
+    f.game.Form_DragDrop(f.game.picRing[8]);
     EXPECT_EQ(LayoutOf(f.game), (Layout{{{3, 2, 1}, {}, {}, {}}}));
 }
 

@@ -103,7 +103,7 @@ void GameFixture::Move(int from, int to) {
     if (stack.empty()) {
         throw std::logic_error("no ring on pole " + std::to_string(from));
     }
-    const std::string name = stack.back()->RingShape().Name;
+    const PictureBox name = stack.back()->RingShape();
     game.Form_DragOver(ColumnCentre(game, to));
     game.Form_DragDrop(name);
 }

@@ -103,7 +103,7 @@ void Playing(const fs::path& dir) {
     CHECK(Read(place.file).size() == 903);
     const int moves[][2] = {{1, 3}, {1, 2}, {3, 2}, {1, 3}, {2, 1}, {2, 3}, {1, 3}};
     for (const auto& move : moves) {
-        const std::string ring = game.PaalNr(move[0]).Ringen().back()->RingShape().Name;
+        const PictureBox ring = game.PaalNr(move[0]).Ringen().back()->RingShape();
         game.Form_DragOver(static_cast<float>(1335 * move[1] - 600));
         game.Form_DragDrop(ring);
     }
