@@ -76,9 +76,9 @@ int main(int argc, char* argv[]) {
                 input.Key(static_cast<GameKey>(move[0] - '0'));
                 input.Key(static_cast<GameKey>(move[1] - '0'));
             }
-            input.Run(texts::Command::Save);
+            input.Run(Command::Save);
         } else {
-            input.Run(texts::Command::Load);
+            input.Run(Command::Load);
         }
         std::printf("%s\n", game.BoardDescription().c_str());
         for (const Panel& panel : game.stbStatusBar.panels) {

@@ -56,12 +56,13 @@ public:
     // returns; one that cannot wait (a web page) returns nothing and hands the answer to
     // PlayerInput::Answer when the player gives it. The game carries on from the answer itself.
     virtual std::optional<Answer> Ask(const Question& question) = 0;
-    virtual void Beep() = 0;
     // "Opens" a web address or a mailto: address; a failure is not reported.
     virtual void ShellOpen(std::string_view target) = 0;
-    // Says what just happened to a player who cannot see the board (a move, a refused drop, a
-    // lifted ring, a finished level, a hint, a level's board), in the order it happens.
-    virtual void Announce(std::string_view words) = 0;
+    // A beep, and what just happened told to a player who cannot see the board (a move, a
+    // refused drop, a lifted ring, a finished level, a hint, a level's board), in the order they
+    // happen. A frontend gets both in PlayerInput's frames, drawn before any dialog opens.
+    virtual void Beep() {}
+    virtual void Announce(std::string_view /*words*/) {}
     // A steady count of milliseconds, for the clock, the hint and Solve: the game counts the
     // time that passed, however seldom the frontend's timer wakes it.
     virtual std::int64_t Milliseconds() {

@@ -1,7 +1,7 @@
 #include "game/frm_main.h"
 
 #include "game/links.h"
-#include "game/text.h"
+#include "game/number_text.h"
 #include "game/texts.h"
 
 #include <utility>
@@ -103,7 +103,7 @@ void frmMain::StartLevel(std::uint8_t level) {
     }
     Window.Width = kColumnWidth * poles;
 
-    stbStatusBar.Panels(1).Text = texts::MovesPanel(Moves());
+    stbStatusBar.Panels(1).Text = texts::MovesAtStartPanel(Moves());
     stbStatusBar.Panels(2).Text =
         texts::FastestPanel(HiScores.Record(HiScoreTable::RecordNumber(level, 1)).Time.Str());
     Window.Caption = texts::Caption(level);
@@ -141,7 +141,7 @@ void frmMain::MoveRing(int ring, int pole) {
 bool frmMain::DropRing(const std::shared_ptr<infRing>& ring, int target, bool remember) {
     // Every release over the window counts, whether the pole takes the ring or not.
     Moves(Moves() + 1);
-    stbStatusBar.Panels(1).Text = texts::MovedPanel(Moves());
+    stbStatusBar.Panels(1).Text = texts::MovesAfterDropPanel(Moves());
     if (target == 0 || !ring) {
         return false;
     }

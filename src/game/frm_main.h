@@ -200,13 +200,13 @@ private:
     void SettleRings();
     void StartClock();
     const Solver& LevelSolver();
-    std::optional<SolverMove> BestMove();
+    std::optional<Move> BestMove();
     // A ring dropped on a pole (none: the release only counts); a move the pole takes goes in
     // the history when `remember` says so (not when Undo or Redo replay one). True when the move
     // finished the level.
     bool DropRing(const std::shared_ptr<infRing>& ring, int target, bool remember);
     // Moves a ring as a drag would; true when that finished the level.
-    bool PlayAid(const SolverMove& move, bool remember);
+    bool PlayAid(const Move& move, bool remember);
     // The number of one of this level's ring objects: its place among them.
     int NumberOf(const infRing& ring) const;
     std::shared_ptr<PaalBase> PaalPtr(int number) const;

@@ -6,7 +6,7 @@
 
 namespace pylons {
 
-bool frmMain::PlayAid(const SolverMove& move, bool remember) {
+bool frmMain::PlayAid(const Move& move, bool remember) {
     Form_DragOver(ColumnCentre(move.to));
     return DropRing(RingObject(move.ring), optPaal.Selected(), remember);
 }
@@ -41,7 +41,7 @@ const Solver& frmMain::LevelSolver() {
     return *solver_;
 }
 
-std::optional<SolverMove> frmMain::BestMove() {
+std::optional<Move> frmMain::BestMove() {
     if (Level() < 3 || Level() > 9) {
         return std::nullopt;
     }

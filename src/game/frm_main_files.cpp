@@ -2,7 +2,7 @@
 
 #include "game/frm_main.h"
 
-#include "game/text.h"
+#include "game/number_text.h"
 #include "game/texts.h"
 #include "storage/file_io.h"
 
@@ -109,7 +109,7 @@ void frmMain::LoadFrom(const std::optional<std::filesystem::path>& chosen) {
     Moves(record->Moves);
     Panel& clock = stbStatusBar.Panels(3);
     clock.Tag = record->Elapsed;
-    stbStatusBar.Panels(1).Text = texts::MovesPanel(Moves());
+    stbStatusBar.Panels(1).Text = texts::MovesAtStartPanel(Moves());
     clock.Text = TimeText(clock.Tag + 1);
     SayBoard();
 }

@@ -4,6 +4,8 @@
 // 96 dots per inch): the same numbers for every frontend. The rings' places and sizes are the
 // game's own (frmMain::picRing); the window's width follows the level (frmMain::Window).
 
+#include "game/box.h"
+
 #include <array>
 
 namespace pylons::layout {
@@ -32,14 +34,6 @@ inline constexpr int kPanel2 = 3195;
 inline constexpr int kPanel2Least = 1440;
 inline constexpr int kPanel3 = 750;
 
-// Places and sizes of boxes, in the same units.
-struct Box {
-    int left;
-    int top;
-    int width;
-    int height;
-};
-
 // The three panels' widths in a window of the given width: panel 2 gives way, down to its least
 // width, so that the three fit the narrow window of three poles.
 constexpr std::array<int, 3> PanelWidths(double windowWidth) {
@@ -53,7 +47,8 @@ constexpr std::array<int, 3> PanelWidths(double windowWidth) {
 
 // The hint's box in a window of the given width.
 constexpr Box HintBox(double windowWidth) {
-    return {kHintInset, kHintTop, static_cast<int>(windowWidth) - 2 * kHintInset, kHintHeight};
+    return {kHintInset, kHintTop,
+            static_cast<double>(static_cast<int>(windowWidth)) - 2 * kHintInset, kHintHeight};
 }
 
 // The small windows: their client areas and their controls' places.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "solver/solver.h"
+#include "board/move.h"
 
 #include <cstddef>
 #include <optional>
@@ -18,21 +18,21 @@ public:
         place_ = 0;
     }
     // A move the player (or the solver) made.
-    void Played(const SolverMove& move) {
+    void Played(const Move& move) {
         moves_.resize(place_);
         moves_.push_back(move);
         place_ = moves_.size();
     }
     // The move that takes the last one back: its ring returns to the pole it came from.
-    std::optional<SolverMove> Undo() {
+    std::optional<Move> Undo() {
         if (!CanUndo()) {
             return std::nullopt;
         }
-        const SolverMove& last = moves_[--place_];
-        return SolverMove{last.ring, last.to, last.from};
+        const Move& last = moves_[--place_];
+        return Move{last.ring, last.to, last.from};
     }
     // The move taken back last, made again.
-    std::optional<SolverMove> Redo() {
+    std::optional<Move> Redo() {
         if (!CanRedo()) {
             return std::nullopt;
         }
@@ -42,7 +42,7 @@ public:
     bool CanRedo() const { return place_ < moves_.size(); }
 
 private:
-    std::vector<SolverMove> moves_;
+    std::vector<Move> moves_;
     std::size_t place_ = 0;
 };
 

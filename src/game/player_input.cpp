@@ -1,15 +1,130 @@
 #include "game/player_input.h"
 
 #include "game/layout.h"
+#include "game/look.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace pylons {
 
-using texts::Command;
+// The frontend's Desktop, as the game meets it through PlayerInput: questions, addresses and the
+// time go on to the frontend; what the game says and beeps waits for the next frame.
+class PlayerInput::Relay final : public Desktop {
+public:
+    explicit Relay(Desktop& desktop) : desktop_(desktop) {}
+    std::optional<pylons::Answer> Ask(const Question& question) override {
+        return desktop_.Ask(question);
+    }
+    void Beep() override { beeps_ += 1; }
+    void ShellOpen(std::string_view target) override { desktop_.ShellOpen(target); }
+    void Announce(std::string_view words) override { texts::AddSaid(said_, words); }
+    std::int64_t Milliseconds() override { return desktop_.Milliseconds(); }
+
+    void Take(Frame& frame) {
+        frame.said = std::move(said_);
+        frame.beeps = beeps_;
+        said_.clear();
+        beeps_ = 0;
+    }
+
+private:
+    Desktop& desktop_;
+    std::string said_;
+    int beeps_ = 0;
+};
+
+namespace {
+
+// Where a gliding ring is drawn, `done` of the way (0 to 1) from one place to another: up its
+// pole until it clears the poles' tops, across, and down onto its new place, at an even speed.
+// A ring that stays above the same pole goes straight.
+Box Along(const Box& from, const Box& to, double done) {
+    const double clear = layout::kPoleTop - to.height;
+    if (from.left == to.left) {
+        return {to.left, from.top + (to.top - from.top) * done, to.width, to.height};
+    }
+    const double up = std::max(0.0, from.top - clear);
+    const double across = std::abs(to.left - from.left);
+    const double down = std::max(0.0, to.top - clear);
+    double travelled = done * (up + across + down);
+    if (travelled <= up) {
+        return {from.left, from.top - travelled, to.width, to.height};
+    }
+    travelled -= up;
+    if (travelled <= across) {
+        const double way = to.left > from.left ? 1.0 : -1.0;
+        return {from.left + way * travelled, clear, to.width, to.height};
+    }
+    return {to.left, clear + (travelled - across), to.width, to.height};
+}
+
+Box BoxOf(const PictureBox& picture) {
+    return {picture.Left, picture.Top, static_cast<double>(picture.Width),
+            static_cast<double>(picture.Height)};
+}
+
+} // namespace
+
+PlayerInput::PlayerInput(Desktop& desktop, std::filesystem::path hiScoreFile)
+    : relay_(std::make_unique<Relay>(desktop)),
+      own_(std::make_unique<frmMain>(*relay_, std::move(hiScoreFile))), game_(*own_) {}
+
+PlayerInput::PlayerInput(frmMain& game) : game_(game) {}
+
+PlayerInput::~PlayerInput() = default;
+
+void PlayerInput::Start(ScreenSize screen, double windowHeight) {
+    game_.Screen = screen;
+    game_.Window.Height = windowHeight;
+    game_.Form_Load();
+}
+
+void PlayerInput::SetScreen(ScreenSize screen) {
+    game_.Screen = screen;
+}
+
+void PlayerInput::Open(const std::filesystem::path& file) {
+    Land();
+    game_.LoadFile(file);
+}
+
+void PlayerInput::Answer(const pylons::Answer& answer) {
+    Land();
+    game_.Answered(answer);
+}
+
+void PlayerInput::SetLessMotion(bool less) {
+    lessMotion_ = less;
+    if (less) {
+        Land();
+    }
+}
+
+template <typename F> void PlayerInput::Gliding(F&& call) {
+    std::array<Box, 9> before;
+    std::array<bool, 9> shown{};
+    for (std::size_t i = 0; i < before.size(); ++i) {
+        before[i] = BoxOf(game_.picRing[i]);
+        shown[i] = game_.picRing[i].Visible;
+    }
+    const int level = game_.Level();
+    call();
+    // A level that ended and gave way to the next one sets up its tower at once.
+    if (lessMotion_ || game_.Level() != level) {
+        return;
+    }
+    const std::int64_t now = game_.Now();
+    for (std::size_t i = 0; i < before.size(); ++i) {
+        if (shown[i] && game_.picRing[i].Visible && BoxOf(game_.picRing[i]) != before[i]) {
+            std::erase_if(glides_, [&](const Glide& g) { return g.ring == int(i) + 1; });
+            glides_.push_back({static_cast<int>(i) + 1, before[i], now});
+        }
+    }
+}
 
 Hit PlayerInput::HitTest(double x, double y) const {
-    const double width = clientWidth_.value_or(game_.Window.Width);
+    const double width = ClientWidth();
     if (x < 0 || y < 0 || x >= width || y >= layout::kClientHeight) {
         return {};
     }
@@ -53,6 +168,7 @@ int PlayerInput::FingerColumn(double x, double y) const {
 }
 
 void PlayerInput::PointerDown(double x, double y, Pointer pointer) {
+    Land();
     if (Waiting()) {
         return;
     }
@@ -118,6 +234,7 @@ void PlayerInput::PointerMove(double x, double y, bool buttonHeld) {
 }
 
 void PlayerInput::PointerUp(double x, double y) {
+    Land();
     if (!lift_) {
         return;
     }
@@ -130,7 +247,7 @@ void PlayerInput::PointerUp(double x, double y) {
         if (pole == 0 || pole == lift_->pole) {
             PutBack();
         } else {
-            Drop(pole);
+            Drop(pole, true);
         }
         return;
     }
@@ -145,7 +262,7 @@ void PlayerInput::PointerUp(double x, double y) {
         } else if (pole == 0) {
             lift_.reset();
         } else {
-            Drop(pole);
+            Drop(pole, false);
         }
         return;
     }
@@ -159,6 +276,7 @@ void PlayerInput::PointerUp(double x, double y) {
 }
 
 void PlayerInput::PointerLost() {
+    Land();
     if (lift_ && (!lift_->held || tapping_)) {
         lift_.reset();
     }
@@ -166,6 +284,7 @@ void PlayerInput::PointerLost() {
 }
 
 bool PlayerInput::Key(GameKey key) {
+    Land();
     if (Waiting()) {
         return false;
     }
@@ -198,7 +317,7 @@ bool PlayerInput::PoleKey(int pole) {
             Hold(*top);
         }
     } else if (lift_->held) {
-        Drop(pole);
+        Drop(pole, true);
     }
     return true; // a ring carried by the pointer ignores the keys
 }
@@ -211,11 +330,15 @@ void PlayerInput::Hold(Lift lift) {
     game_.Say(texts::Lifted(lift.ring, lift.pole));
 }
 
-void PlayerInput::Drop(int pole) {
+void PlayerInput::Drop(int pole, bool glide) {
     const int ring = lift_->ring;
     lift_.reset();
     tapping_ = false;
-    game_.MoveRing(ring, pole);
+    if (glide) {
+        Gliding([&] { game_.MoveRing(ring, pole); });
+    } else {
+        game_.MoveRing(ring, pole);
+    }
 }
 
 void PlayerInput::PutBack() {
@@ -243,6 +366,7 @@ bool PlayerInput::Enabled(Command command) const {
 }
 
 void PlayerInput::Run(Command command) {
+    Land();
     if (!Enabled(command)) {
         return;
     }
@@ -266,13 +390,13 @@ void PlayerInput::Run(Command command) {
         game_.mnuQuit_Click();
         break;
     case Command::Undo:
-        game_.mnuUndo_Click();
+        Gliding([&] { game_.mnuUndo_Click(); });
         break;
     case Command::Redo:
-        game_.mnuRedo_Click();
+        Gliding([&] { game_.mnuRedo_Click(); });
         break;
     case Command::Restart:
-        game_.mnuRestart_Click();
+        Gliding([&] { game_.mnuRestart_Click(); });
         break;
     case Command::Hint:
         game_.mnuHint_Click();
@@ -293,6 +417,7 @@ void PlayerInput::Run(Command command) {
 }
 
 void PlayerInput::MenuOpened() {
+    Land();
     solving_ = false;
 }
 
@@ -314,7 +439,8 @@ void PlayerInput::StartSolving() {
 
 void PlayerInput::SolveStep() {
     // A finished level asks its questions inside the step, and the player may act in them.
-    const bool more = game_.SolveStep();
+    bool more = false;
+    Gliding([&] { more = game_.SolveStep(); });
     solving_ = more && solving_;
     nextStepAt_ = game_.Now() + kSolveStepMs;
 }
@@ -335,6 +461,87 @@ std::optional<int> PlayerInput::MsUntilWake() const {
         return std::nullopt;
     }
     return static_cast<int>(std::clamp<std::int64_t>(*at - game_.Now(), 0, 24 * 3600 * 1000));
+}
+
+Frame PlayerInput::TakeFrame() {
+    const std::int64_t now = game_.Now();
+    std::erase_if(glides_, [&](const Glide& glide) { return now - glide.start >= kGlideMs; });
+    Frame frame;
+    const double width = ClientWidth();
+    frame.caption = game_.Window.Caption;
+    frame.width = width;
+    frame.height = layout::kClientHeight;
+    frame.window = {game_.Window.Left, game_.Window.Top, game_.Window.Width, game_.Window.Height,
+                    game_.Window.Centrings};
+    frame.board = game_.BoardDescription();
+    const auto& hint = game_.ShownHint;
+    for (int n = 1; n <= 9; ++n) {
+        const PictureBox& picture = game_.picRing[static_cast<std::size_t>(n - 1)];
+        Frame::Ring& ring = frame.rings[static_cast<std::size_t>(n - 1)];
+        ring.box = BoxOf(picture);
+        for (const Glide& glide : glides_) {
+            if (glide.ring == n) {
+                ring.box =
+                    Along(glide.from, ring.box, static_cast<double>(now - glide.start) / kGlideMs);
+            }
+        }
+        const look::Edges edges = look::RingEdges(picture.BackColor);
+        ring.colour = picture.BackColor;
+        ring.light = edges.light;
+        ring.dark = edges.dark;
+        ring.visible = picture.Visible;
+        ring.hinted = hint && hint->ring == n;
+        if (picture.Visible) {
+            ring.name = game_.RingDescription(n);
+        }
+    }
+    for (int p = 1; p <= 4; ++p) {
+        const std::size_t i = static_cast<std::size_t>(p - 1);
+        Frame::Pole& pole = frame.poles[i];
+        pole.box = {double(layout::kPoleLefts[i]), double(layout::kPoleTop),
+                    double(layout::kPoleWidth), double(layout::kPoleHeight)};
+        pole.visible = game_.shpPaal[i].Visible;
+        pole.hinted = hint && hint->pole == p;
+        pole.name = game_.PoleDescription(p);
+        Frame::Option& option = frame.options[i];
+        option.box = {double(layout::kOptionLefts[i]), double(layout::kOptionTop),
+                      double(layout::kOptionSize), double(layout::kOptionSize)};
+        option.visible = game_.optPaal[p].Visible;
+        option.selected = game_.optPaal[p].Value;
+        option.name = texts::PoleName(p);
+    }
+    if (lift_) {
+        const PictureBox& picture = game_.picRing[static_cast<std::size_t>(lift_->ring - 1)];
+        frame.outline = Frame::Outline{
+            lift_->ring,
+            {lift_->OutlineLeft, lift_->OutlineTop, double(picture.Width), double(picture.Height)},
+            lift_->held,
+            texts::LiftedOutline(lift_->ring)};
+    }
+    if (hint) {
+        frame.hint = Frame::Hint{layout::HintBox(width), game_.HintText()};
+    }
+    frame.statusBar = {0, double(layout::kStatusBarTop), width, double(layout::kStatusBarHeight)};
+    double left = 0;
+    const auto widths = layout::PanelWidths(width);
+    for (std::size_t i = 0; i < frame.panels.size(); ++i) {
+        frame.panels[i] = {game_.stbStatusBar.panels[i].Text,
+                           {left, double(layout::kStatusBarTop), double(widths[i]),
+                            double(layout::kStatusBarHeight)}};
+        left += widths[i];
+    }
+    for (int c = 0; c < kCommands; ++c) {
+        frame.enabled[static_cast<std::size_t>(c)] = Enabled(static_cast<Command>(c));
+    }
+    frame.solving = solving_;
+    if (relay_) {
+        relay_->Take(frame);
+    }
+    frame.gliding = !glides_.empty();
+    frame.wakeMs = MsUntilWake();
+    frame.question = Waiting();
+    frame.unloaded = game_.Unloaded;
+    return frame;
 }
 
 } // namespace pylons

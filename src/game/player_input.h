@@ -1,10 +1,14 @@
 #pragma once
 
+#include "game/frame.h"
 #include "game/frm_main.h"
 #include "game/texts.h"
 
 #include <cstdint>
+#include <filesystem>
+#include <memory>
 #include <optional>
+#include <vector>
 
 namespace pylons {
 
@@ -24,17 +28,42 @@ struct Hit {
     friend bool operator==(const Hit&, const Hit&) = default;
 };
 
-// Everything a frontend hands the game, in the terms every frontend has, and everything it
-// needs to draw what follows. The frontend passes on what the player did: the mouse at a point
-// of the window (in window units), a key, a menu's command, a menu opened, the focus lost or
-// regained, and a wake-up when the time the game asked for has come. Then it draws the game's
-// controls (frmMain), Lifted(), which commands are Enabled(), answers the question Waiting(),
-// and starts one timer for MsUntilWake(). It decides no rule itself.
+// The one layer every frontend talks to: everything a frontend hands the game, in the terms
+// every frontend has, and one Frame of everything it draws and says in return. The frontend
+// starts the game (Start), passes on what the player did (the mouse, a pen or a finger at a point
+// of the window in window units, a key, a menu's command, a menu opened, the focus lost or
+// regained) and wakes the game when the frame asks; after each call it paints TakeFrame() and
+// answers the question the frame holds. It decides no rule and works out no place itself.
 class PlayerInput {
 public:
-    explicit PlayerInput(frmMain& game) : game_(game) {}
+    // The game as a frontend plays it: its questions go to `desktop`, its high scores live in
+    // `hiScoreFile`; what it says and beeps comes with the frames.
+    PlayerInput(Desktop& desktop, std::filesystem::path hiScoreFile);
+    // For checks on a game set up by hand: what it says and beeps goes to that game's Desktop.
+    explicit PlayerInput(frmMain& game);
+    ~PlayerInput();
     PlayerInput(const PlayerInput&) = delete;
     PlayerInput& operator=(const PlayerInput&) = delete;
+
+    // Starts the game at level 3: `screen` is the work area the window is centred on,
+    // `windowHeight` the window's outside height (its client area, menu bar and frame), which
+    // only the frontend knows.
+    void Start(ScreenSize screen, double windowHeight);
+    // The window now stands on a screen of this size: the next level is centred on it.
+    void SetScreen(ScreenSize screen);
+
+    // Everything to draw and say now. What was said and beeped since the last frame comes once.
+    Frame TakeFrame();
+    // The game the frames are made from, for checks that read it.
+    const frmMain& Game() const { return game_; }
+
+    // A ring moved by anything but the player's own drag (a pole's key, two taps, Undo, Redo,
+    // Restart, a step of Solve) glides from its old place to its new one over kGlideMs: up its
+    // pole, across and down, at an even speed. The move itself (its count, the clock, what is
+    // said, a level's end) is made at once; any input lands a gliding ring first.
+    static constexpr int kGlideMs = 200;
+    // The player asked the system for less motion: rings land at once.
+    void SetLessMotion(bool less);
 
     static constexpr int kSolveStepMs = 500; // Solve makes a move this often
 
@@ -55,10 +84,11 @@ public:
     // number on top where two meet), or the window's own surface (the board, the poles and the
     // small buttons above them), which is where a ring may be dropped.
     Hit HitTest(double x, double y) const;
-    // The client area's width in window units, for a frontend whose window width takes in the
-    // system's frame (the Windows game): a point past the client area, over the frame or beyond
-    // it, is outside. Without it the client area is the whole window width.
-    void SetClientWidth(double width) { clientWidth_ = width; }
+    // The system's frame, left and right together, in window units, for a frontend that counts
+    // the level's window width as the window's outside (the Windows game): the client area is
+    // that much narrower, and a point past it, over the frame or beyond, is outside. Without it
+    // the client area is the whole window width.
+    void SetFrameWidth(double width) { frameWidth_ = width; }
 
     // The mouse, a pen or a finger pressed at a point. Any press stops Solve.
     // - A mouse or a pen lifts the top ring of a pole when it presses that ring; a held ring is
@@ -91,11 +121,11 @@ public:
     bool Key(GameKey key);
 
     // A menu item, or its shortcut.
-    void Run(texts::Command command);
+    void Run(Command command);
     // A saved game the desktop opened with the game (named on its command line).
-    void Open(const std::filesystem::path& file) { game_.LoadFile(file); }
+    void Open(const std::filesystem::path& file);
     // Whether a menu item can be chosen now.
-    bool Enabled(texts::Command command) const;
+    bool Enabled(Command command) const;
     // A menu opened: Solve stops where it is.
     void MenuOpened();
 
@@ -116,24 +146,40 @@ public:
     // The question the game waits for, to show as a dialog; nothing when none waits.
     const Question* Waiting() const { return game_.Waiting(); }
     // The player's answer to it, when the Desktop could not answer at once.
-    void Answer(const pylons::Answer& answer) { game_.Answered(answer); }
+    void Answer(const pylons::Answer& answer);
 
 private:
+    class Relay;
+    struct Glide {
+        int ring;
+        Box from;
+        std::int64_t start;
+    };
+    double ClientWidth() const { return game_.Window.Width - frameWidth_; }
+    // Runs a call that may move rings; those it moved glide from where they stood.
+    template <typename F> void Gliding(F&& call);
+    // Every gliding ring lands where it goes.
+    void Land() { glides_.clear(); }
     std::optional<Lift> TopRingOf(int pole) const;
     // The pole whose column a finger touches at a point: 0 beside every column.
     int FingerColumn(double x, double y) const;
     void Hold(Lift lift);
     bool PoleKey(int pole);
     void PutBack();
-    void Drop(int pole);
+    // The held or carried ring put on a pole; `glide` where no drag carried it there.
+    void Drop(int pole, bool glide);
     void StartSolving();
     void SolveStep();
 
+    std::unique_ptr<Relay> relay_;
+    std::unique_ptr<frmMain> own_;
     frmMain& game_;
     std::optional<Lift> lift_;
     Pointer pointer_ = Pointer::Mouse; // what carries the lifted ring, or taps
     bool tapping_ = false;             // a finger is down to put a held ring down
-    std::optional<double> clientWidth_;
+    double frameWidth_ = 0;
+    std::vector<Glide> glides_;
+    bool lessMotion_ = false;
     double pressX_ = 0; // where the mouse took the lifted ring, and the ring's picture then
     double pressY_ = 0;
     double pictureLeft_ = 0;

@@ -1,7 +1,7 @@
 #include "game/small_windows.h"
 
 #include "game/links.h"
-#include "game/text.h"
+#include "game/number_text.h"
 
 namespace pylons {
 

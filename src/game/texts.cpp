@@ -1,8 +1,8 @@
 #include "game/texts.h"
 
 #include "game/catalogue.h"
-#include "game/catalogues.h"
-#include "game/text.h"
+#include "game/embedded_catalogues.h"
+#include "game/number_text.h"
 
 #include <algorithm>
 
@@ -193,12 +193,12 @@ std::string Caption(int level) {
     return Format(Msg("Pylons - Level %1"), {Number(level)});
 }
 
-std::string MovesPanel(double moves) {
+std::string MovesAtStartPanel(double moves) {
     // TRANSLATORS: the status bar's first panel at a level's start and after loading a game.
     return Format(Msg("Moves %1"), {NumberText(moves)});
 }
 
-std::string MovedPanel(double moves) {
+std::string MovesAfterDropPanel(double moves) {
     // TRANSLATORS: the status bar's first panel after a move.
     return Format(Msg("Moves = %1"), {NumberText(moves)});
 }
@@ -275,6 +275,9 @@ std::string ShortcutShown(std::string_view shortcut) {
 }
 
 void AddSaid(std::string& toSay, std::string_view words) {
+    if (words.empty()) {
+        return;
+    }
     if (!toSay.empty()) {
         toSay += ". ";
     }

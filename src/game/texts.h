@@ -1,6 +1,7 @@
 #pragma once
 
 #include "board/position.h"
+#include "game/command.h"
 
 #include <array>
 #include <cstdint>
@@ -121,23 +122,9 @@ std::string FolderMissing();
 inline constexpr Msg kFileFilter = Msg("Pylons games|*.WIM");
 inline constexpr std::string_view kFileExtension = "WIM";
 
-// The main window's menus, in order. The access key follows '&' (one to a menu, none the same
-// within a menu); a shortcut is written as the desktop's key names ("Ctrl+Z"), empty for none.
-enum class Command {
-    Save,
-    Load,
-    HiScore,
-    Quit,
-    Undo,
-    Redo,
-    Restart,
-    Hint,
-    Solve,
-    HowToPlay,
-    Web,
-    About
-};
-inline constexpr int kCommands = 12;
+// The main window's menus, in order, each item naming the Command it chooses. The access key
+// follows '&' (one to a menu, none the same within a menu); a shortcut is written as the
+// desktop's key names ("Ctrl+Z"), empty for none.
 struct MenuItem {
     std::string_view name; // the control's name, mnuSave to mnuAbout
     Msg caption;
@@ -179,9 +166,9 @@ inline constexpr Msg kAboutTheme = Msg("Pylons Version 1.0");
 inline constexpr Msg kAboutAuthor = Msg("by Wim Kolckenberger");
 
 // The main window: its caption and the status panels.
-std::string Caption(int level);       // "Pylons - Level 3"
-std::string MovesPanel(double moves); // "Moves 0", at a level's start or after loading
-std::string MovedPanel(double moves); // "Moves = 4", after a drop
+std::string Caption(int level);                // "Pylons - Level 3"
+std::string MovesAtStartPanel(double moves);   // "Moves 0", at a level's start or after loading
+std::string MovesAfterDropPanel(double moves); // "Moves = 4", after a drop
 std::string FastestPanel(std::string_view time);
 // TRANSLATORS: what a screen reader calls the status bar.
 inline constexpr Msg kStatusBarName = Msg("Status bar");

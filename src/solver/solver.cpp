@@ -104,7 +104,7 @@ std::optional<int> Solver::Distance(std::span<const std::uint8_t> ringPoles) con
     return distance_[*code];
 }
 
-std::vector<SolverMove> Solver::LegalMoves(std::span<const std::uint8_t> ringPoles, int poles) {
+std::vector<Move> Solver::LegalMoves(std::span<const std::uint8_t> ringPoles, int poles) {
     std::array<int, 5> tops{}; // by pole number
     for (std::size_t i = 0; i < ringPoles.size(); ++i) {
         int& top = tops.at(ringPoles[i]);
@@ -112,7 +112,7 @@ std::vector<SolverMove> Solver::LegalMoves(std::span<const std::uint8_t> ringPol
             top = static_cast<int>(i) + 1;
         }
     }
-    std::vector<SolverMove> moves;
+    std::vector<Move> moves;
     for (int from = 1; from <= poles; ++from) {
         const int ring = tops[static_cast<std::size_t>(from)];
         for (int to = 1; to <= poles && ring != 0; ++to) {
@@ -125,13 +125,13 @@ std::vector<SolverMove> Solver::LegalMoves(std::span<const std::uint8_t> ringPol
     return moves;
 }
 
-std::optional<SolverMove> Solver::BestMove(std::span<const std::uint8_t> ringPoles) const {
+std::optional<Move> Solver::BestMove(std::span<const std::uint8_t> ringPoles) const {
     const auto distance = Distance(ringPoles);
     if (!distance || *distance == 0) {
         return std::nullopt;
     }
     std::vector<std::uint8_t> after(ringPoles.begin(), ringPoles.end());
-    for (const SolverMove& move : LegalMoves(ringPoles, poles_)) {
+    for (const Move& move : LegalMoves(ringPoles, poles_)) {
         after[static_cast<std::size_t>(move.ring) - 1] = static_cast<std::uint8_t>(move.to);
         if (Distance(after) == *distance - 1) {
             return move;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "board/move.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -7,14 +9,6 @@
 #include <vector>
 
 namespace pylons {
-
-// One move of a ring: ring 1 is the narrowest; poles are numbered from 1.
-struct SolverMove {
-    int ring;
-    int from;
-    int to;
-    friend bool operator==(const SolverMove&, const SolverMove&) = default;
-};
 
 // The shortest ways to the goal from every position of one level: `rings` rings (1 to 9) on
 // `poles` poles (3 or 4), the goal being all of them on the last pole. A position says on which
@@ -35,10 +29,10 @@ public:
     // this level (wrong length, a pole out of range).
     std::optional<int> Distance(std::span<const std::uint8_t> ringPoles) const;
     // The first move of a shortest way to the goal; nothing at the goal or for no position.
-    std::optional<SolverMove> BestMove(std::span<const std::uint8_t> ringPoles) const;
+    std::optional<Move> BestMove(std::span<const std::uint8_t> ringPoles) const;
     // Every move the rules allow from a position: the top ring of a pole onto an empty pole or
     // a wider ring.
-    static std::vector<SolverMove> LegalMoves(std::span<const std::uint8_t> ringPoles, int poles);
+    static std::vector<Move> LegalMoves(std::span<const std::uint8_t> ringPoles, int poles);
 
     std::size_t BytesKept() const { return distance_.capacity() + sizeof(*this); }
 

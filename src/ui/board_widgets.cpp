@@ -19,10 +19,14 @@ RingPicture::RingPicture(int number, QWidget* parent) : QWidget(parent), number_
     setMouseTracking(true);
 }
 
-void RingPicture::SetColour(Rgb colour) {
-    const QColor next(colour.red, colour.green, colour.blue);
-    if (next != colour_) {
-        colour_ = next;
+void RingPicture::SetColours(Rgb colour, Rgb light, Rgb dark) {
+    const auto qt = [](Rgb rgb) {
+        return QColor(rgb.red, rgb.green, rgb.blue);
+    };
+    if (qt(colour) != colour_ || qt(light) != light_ || qt(dark) != dark_) {
+        colour_ = qt(colour);
+        light_ = qt(light);
+        dark_ = qt(dark);
         update();
     }
 }
@@ -47,15 +51,10 @@ void RingPicture::paintEvent(QPaintEvent*) {
     const QRectF area = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     painter.fillRect(rect(), colour_);
     // A raised edge: light above and left, dark below and right.
-    const look::Edges edges = look::RingEdges({static_cast<std::uint8_t>(colour_.red()),
-                                               static_cast<std::uint8_t>(colour_.green()),
-                                               static_cast<std::uint8_t>(colour_.blue())});
-    const QColor light = Colour(edges.light);
-    const QColor dark = Colour(edges.dark);
-    painter.setPen(QPen(light, 1));
+    painter.setPen(QPen(light_, 1));
     painter.drawLine(area.bottomLeft(), area.topLeft());
     painter.drawLine(area.topLeft(), area.topRight());
-    painter.setPen(QPen(dark, 1));
+    painter.setPen(QPen(dark_, 1));
     painter.drawLine(area.topRight(), area.bottomRight());
     painter.drawLine(area.bottomRight(), area.bottomLeft());
     if (hinted_) {

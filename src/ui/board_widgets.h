@@ -23,7 +23,8 @@ class RingPicture final : public QWidget {
 public:
     RingPicture(int number, QWidget* parent);
     int Number() const { return number_; }
-    void SetColour(Rgb colour);
+    // Its colour, and its raised edge's: light above and left, dark below and right.
+    void SetColours(Rgb colour, Rgb light, Rgb dark);
     // Drawn with a bright frame while a hint names this ring.
     void SetHinted(bool hinted);
     bool Hinted() const { return hinted_; }
@@ -34,6 +35,8 @@ protected:
 private:
     int number_;
     QColor colour_;
+    QColor light_;
+    QColor dark_;
     bool hinted_ = false;
 };
 

@@ -58,7 +58,7 @@ frmAbout::frmAbout(Desktop& desktop, QWidget* owner) : QDialog(owner), desktop_(
     Place(*name, layout::about::kVersion);
 
     const auto links = AboutLinks();
-    const layout::Box places[] = {layout::about::kWebSite, layout::about::kEmail};
+    const Box places[] = {layout::about::kWebSite, layout::about::kEmail};
     for (std::size_t i = 0; i < links.size(); ++i) {
         const std::string target = links[i].target;
         auto* label = new LinkLabel(

@@ -3,9 +3,11 @@
 #include "game/layout.h"
 #include "game/texts.h"
 #include "ui/board_widgets.h"
+#include "ui/motion_setting.h"
 #include "ui/text_conversion.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -15,22 +17,20 @@
 #include <QMouseEvent>
 #include <QRadioButton>
 #include <QScreen>
+#include <QWindow>
 
 #include <algorithm>
 
 namespace pylons {
 
-using namespace layout;
-
 MainWindow::MainWindow(const std::filesystem::path& hiScoreFile)
-    : desktop_(this), game_(desktop_, hiScoreFile) {
+    : desktop_(this), input_(desktop_, hiScoreFile) {
     setObjectName(QStringLiteral("frmMain"));
     // A fixed border with a minimise button and no maximise button.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
     desktop_.BeforeDialogs([this] { Refresh(); });
-    desktop_.OnAnnounce([this](std::string_view words) { texts::AddSaid(toSay_, words); });
     BuildMenus();
     BuildBoard();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
@@ -41,141 +41,158 @@ MainWindow::MainWindow(const std::filesystem::path& hiScoreFile)
         Refresh();
     });
 
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    if (screen != nullptr) {
-        const QSize available = screen->availableGeometry().size();
-        game_.Screen = {available.width() * double{kTwipsPerPixel},
-                        available.height() * double{kTwipsPerPixel}};
+    ScreenSize screen;
+    const QScreen* shown = QGuiApplication::primaryScreen();
+    if (shown != nullptr) {
+        const QSize available = shown->availableGeometry().size();
+        screen = {available.width() * double{kTwipsPerPixel},
+                  available.height() * double{kTwipsPerPixel}};
     }
-    game_.Window.Height =
-        (menuBar()->sizeHint().height() + ToPixels(kClientHeight)) * double{kTwipsPerPixel};
-    game_.Form_Load();
+    input_.Start(screen, (menuBar()->sizeHint().height() + ToPixels(layout::kClientHeight)) *
+                             double{kTwipsPerPixel});
     Refresh();
+    ReadMotionSetting();
 }
 
 MainWindow::~MainWindow() = default;
 
+namespace {
+
+QRect Pixels(const Box& box) {
+    return {ToPixels(box.left), ToPixels(box.top), ToPixels(box.width), ToPixels(box.height)};
+}
+
+// Sets a screen reader's name only when it changes: each change is an event on the bus.
+void Name(QWidget* widget, const std::string& name) {
+    const QString text = FromGameText(name);
+    if (widget->accessibleName() != text) {
+        widget->setAccessibleName(text);
+    }
+}
+
+} // namespace
+
 void MainWindow::Refresh() {
-    setWindowTitle(FromGameText(game_.Window.Caption));
-    const QSize client(ToPixels(game_.Window.Width), ToPixels(kClientHeight));
+    const Frame frame = input_.TakeFrame();
+    setWindowTitle(FromGameText(frame.caption));
+    const QSize client(ToPixels(frame.width), ToPixels(frame.height));
     if (board_->size() != client) {
         board_->setFixedSize(client);
-        LayOutStatusBar(client.width());
         layout()->activate(); // the window takes its new width now, not at the next layout pass
     }
-    if (centrings_ != game_.Window.Centrings) {
-        centrings_ = game_.Window.Centrings;
+    if (placings_ != frame.window.placings) {
+        placings_ = frame.window.placings;
         const QScreen* screen = QGuiApplication::primaryScreen();
         const QPoint origin = screen != nullptr ? screen->availableGeometry().topLeft() : QPoint();
-        move(origin + QPoint(ToPixels(game_.Window.Left), ToPixels(game_.Window.Top)));
+        move(origin + QPoint(ToPixels(frame.window.left), ToPixels(frame.window.top)));
     }
-
-    for (int p = 1; p <= 4; ++p) {
-        const OptionButton& option = game_.optPaal[p];
-        QRadioButton* button = optPaal_[static_cast<std::size_t>(p - 1)];
-        button->setChecked(option.Value);
-        button->setVisible(option.Visible);
-        shpPaal_[static_cast<std::size_t>(p - 1)]->setVisible(
-            game_.shpPaal[static_cast<std::size_t>(p - 1)].Visible);
-    }
-    for (std::size_t i = 0; i < 9; ++i) {
-        const PictureBox& picture = game_.picRing[i];
-        RingPicture* ring = picRing_[i];
-        ring->SetColour(picture.BackColor);
-        ring->setGeometry(ToPixels(picture.Left), ToPixels(picture.Top), ToPixels(picture.Width),
-                          ToPixels(picture.Height));
-        ring->setVisible(picture.Visible);
-    }
-    for (std::size_t i = 0; i < 3; ++i) {
-        panels_[i]->setText(FromGameText(game_.stbStatusBar.panels[i].Text));
-    }
+    ShowBoard(frame);
     for (const auto& [command, action] : actions_) {
-        action->setEnabled(input_.Enabled(command));
+        action->setEnabled(frame.enabled[static_cast<std::size_t>(command)]);
     }
-    ShowHint();
-    ShowOutline();
-    DescribeForScreenReaders();
+    ShowHint(frame);
+    ShowOutline(frame);
+    for (int beep = 0; beep < frame.beeps; ++beep) {
+        QApplication::beep();
+    }
     // What one event made the game say is said at once, in its order; before the window shows,
     // nobody could hear it, so it waits.
+    texts::AddSaid(toSay_, frame.said);
     if (!toSay_.empty() && isVisible()) {
         announcer_->Say(FromGameText(toSay_));
         toSay_.clear();
     }
-    if (const auto ms = input_.MsUntilWake()) {
-        wake_.start(*ms);
+    if (frame.gliding) {
+        // A ring glides: the next frame at the screen's rate.
+        const QScreen* screen = windowHandle() != nullptr ? windowHandle()->screen() : nullptr;
+        const qreal rate =
+            screen != nullptr && screen->refreshRate() > 1 ? screen->refreshRate() : 60.0;
+        wake_.start(std::max(1, static_cast<int>(1000.0 / rate)));
+    } else if (frame.wakeMs) {
+        wake_.start(*frame.wakeMs);
     } else {
         wake_.stop();
     }
-    if (game_.Unloaded) {
+    if (frame.unloaded) {
         wake_.stop();
         close();
     }
 }
 
-void MainWindow::ShowHint() {
-    const auto& hint = game_.ShownHint;
-    for (RingPicture* ring : picRing_) {
-        ring->SetHinted(hint && ring->Number() == hint->ring);
+void MainWindow::ShowBoard(const Frame& frame) {
+    for (std::size_t i = 0; i < 4; ++i) {
+        const Frame::Option& option = frame.options[i];
+        QRadioButton* button = optPaal_[i];
+        button->setGeometry(Pixels(option.box));
+        button->setChecked(option.selected);
+        button->setVisible(option.visible);
+        const Frame::Pole& pole = frame.poles[i];
+        shpPaal_[i]->setGeometry(Pixels(pole.box));
+        shpPaal_[i]->SetHinted(pole.hinted);
+        shpPaal_[i]->setVisible(pole.visible);
+        Name(shpPaal_[i], pole.name);
     }
-    for (int p = 1; p <= 4; ++p) {
-        shpPaal_[static_cast<std::size_t>(p - 1)]->SetHinted(hint && p == hint->pole);
+    for (std::size_t i = 0; i < 9; ++i) {
+        const Frame::Ring& shown = frame.rings[i];
+        RingPicture* ring = picRing_[i];
+        ring->SetColours(shown.colour, shown.light, shown.dark);
+        ring->SetHinted(shown.hinted);
+        ring->setGeometry(Pixels(shown.box));
+        ring->setVisible(shown.visible);
+        if (shown.visible) {
+            Name(ring, shown.name);
+        }
     }
-    const QString text = FromGameText(game_.HintText());
+    stbStatusBar_->setGeometry(Pixels(frame.statusBar));
+    for (std::size_t i = 0; i < 3; ++i) {
+        const Frame::Panel& panel = frame.panels[i];
+        Box inside = panel.box;
+        inside.top = 0;
+        panels_[i]->setGeometry(Pixels(inside));
+        panels_[i]->setText(FromGameText(panel.text));
+        if (panels_[i]->accessibleName() != panels_[i]->text()) {
+            panels_[i]->setAccessibleName(panels_[i]->text());
+        }
+    }
+    Name(board_, frame.board);
+}
+
+void MainWindow::ShowHint(const Frame& frame) {
+    const QString text = frame.hint ? FromGameText(frame.hint->words) : QString();
     if (text == hintText_->text()) {
         return;
     }
     hintText_->setText(text);
-    // Across the board, and as tall as its words need where they take two lines.
-    const Box box = HintBox(game_.Window.Width);
-    const int width = ToPixels(box.width);
-    hintText_->setGeometry(ToPixels(box.left), ToPixels(box.top), width,
-                           std::max(ToPixels(box.height), hintText_->heightForWidth(width)));
-    hintText_->setVisible(!text.isEmpty());
-    if (!text.isEmpty()) {
+    if (frame.hint) {
+        // As tall as its words need where they take two lines.
+        QRect box = Pixels(frame.hint->box);
+        box.setHeight(std::max(box.height(), hintText_->heightForWidth(box.width())));
+        hintText_->setGeometry(box);
+    }
+    hintText_->setVisible(frame.hint.has_value());
+    if (frame.hint) {
         hintText_->raise();
     }
 }
 
-void MainWindow::ShowOutline() {
-    const auto& lift = input_.Lifted();
-    if (!lift) {
+void MainWindow::ShowOutline(const Frame& frame) {
+    if (!frame.outline) {
         outline_->hide();
         return;
     }
-    const PictureBox& picture = game_.picRing[static_cast<std::size_t>(lift->ring - 1)];
-    outline_->setGeometry(ToPixels(lift->OutlineLeft), ToPixels(lift->OutlineTop),
-                          ToPixels(picture.Width), ToPixels(picture.Height));
-    const QString name = FromGameText(texts::LiftedOutline(lift->ring));
-    if (outline_->accessibleName() != name) {
-        outline_->setAccessibleName(name); // each change is an event on the accessibility bus
-    }
+    outline_->setGeometry(Pixels(frame.outline->box));
+    Name(outline_, frame.outline->name);
     if (!outline_->isVisible()) {
         outline_->raise();
         outline_->show();
     }
 }
 
-void MainWindow::DescribeForScreenReaders() {
-    const auto setName = [](QWidget* widget, const std::string& name) {
-        const QString text = FromGameText(name);
-        if (widget->accessibleName() != text) {
-            widget->setAccessibleName(text);
-        }
-    };
-    for (int p = 1; p <= 4; ++p) {
-        setName(shpPaal_[static_cast<std::size_t>(p - 1)], game_.PoleDescription(p));
-    }
-    for (int n = 1; n <= 9; ++n) {
-        if (game_.picRing[static_cast<std::size_t>(n - 1)].Visible) {
-            setName(picRing_[static_cast<std::size_t>(n - 1)], game_.RingDescription(n));
-        }
-    }
-    setName(board_, game_.BoardDescription());
-    for (QLabel* panel : panels_) {
-        if (panel->accessibleName() != panel->text()) {
-            panel->setAccessibleName(panel->text());
-        }
-    }
+void MainWindow::ReadMotionSetting() {
+    WatchMotionSetting(this, [this](bool less) {
+        lessMotion_ = less;
+        input_.SetLessMotion(less);
+    });
 }
 
 void MainWindow::Open(const std::filesystem::path& file) {
@@ -183,7 +200,7 @@ void MainWindow::Open(const std::filesystem::path& file) {
     Refresh();
 }
 
-void MainWindow::Run(texts::Command command) {
+void MainWindow::Run(Command command) {
     input_.Run(command);
     Refresh();
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "game/frm_main.h"
 #include "game/player_input.h"
 #include "ui/qt_desktop.h"
 
@@ -32,15 +31,19 @@ public:
     explicit MainWindow(const std::filesystem::path& hiScoreFile);
     ~MainWindow() override;
 
-    const frmMain& Game() const { return game_; }
+    // The game the window shows, for checks that read it.
+    const frmMain& Game() const { return input_.Game(); }
     bool Dragging() const { return input_.Lifted().has_value(); }
     bool Holding() const { return Dragging() && input_.Lifted()->held; }
     bool Solving() const { return input_.Solving(); }
 
     // A saved game the player opened the game with.
     void Open(const std::filesystem::path& file);
-    // Draws every control as the game says.
+    // Draws every control as the game's frame says, says and beeps what it holds, and sets the
+    // timer for the next wake-up.
     void Refresh();
+    // Whether the desktop asked for less motion: no ring glides.
+    bool LessMotion() const { return lessMotion_; }
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -52,19 +55,18 @@ private:
     // main_window_layout.cpp: the controls, built as the game describes them.
     void BuildMenus();
     void BuildBoard();
-    void LayOutStatusBar(int width);
+    // Asks the desktop whether its player wants less motion, and listens for a change.
+    void ReadMotionSetting();
 
-    void Run(texts::Command command);
+    void Run(Command command);
     // A mouse event on the board, in window units; true when it was the board's.
     bool Mouse(QEvent* event);
-    void ShowOutline();
-    void ShowHint();
-    // Names for screen readers, as the game describes the poles, rings and panels.
-    void DescribeForScreenReaders();
+    void ShowBoard(const Frame& frame);
+    void ShowOutline(const Frame& frame);
+    void ShowHint(const Frame& frame);
 
     QtDesktop desktop_;
-    frmMain game_;
-    PlayerInput input_{game_};
+    PlayerInput input_;
     std::string toSay_; // announcements not yet said: said together once the event is handled
     QWidget* board_ = nullptr;
     std::array<QRadioButton*, 4> optPaal_{};
@@ -75,9 +77,10 @@ private:
     std::array<QLabel*, 3> panels_{};
     QLabel* hintText_ = nullptr;
     Announcer* announcer_ = nullptr;
-    std::map<texts::Command, QAction*> actions_;
-    QTimer wake_; // when the game asked to be woken: its clock, its hint, Solve
-    int centrings_ = 0;
+    std::map<Command, QAction*> actions_;
+    QTimer wake_; // when the game asked to be woken: its clock, its hint, Solve, a glide
+    int placings_ = 0;
+    bool lessMotion_ = false;
 };
 
 } // namespace pylons

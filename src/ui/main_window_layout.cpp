@@ -1,7 +1,6 @@
 // The main window's controls: its menus, the board with its poles, buttons and rings, and the
 // status bar, built and laid out as the game describes them.
 
-#include "game/layout.h"
 #include "game/look.h"
 #include "game/texts.h"
 #include "ui/board_widgets.h"
@@ -17,8 +16,6 @@
 
 namespace pylons {
 
-using namespace layout;
-
 void MainWindow::BuildMenus() {
     for (const texts::Menu& entry : texts::Menus()) {
         QMenu* menu = menuBar()->addMenu(FromGameText(entry.caption));
@@ -27,7 +24,7 @@ void MainWindow::BuildMenus() {
             if (item.separatorBefore) {
                 menu->addSeparator();
             }
-            const texts::Command command = item.command;
+            const Command command = item.command;
             QAction* action = menu->addAction(FromGameText(item.caption), this,
                                               [this, command] { Run(command); });
             action->setObjectName(FromGameText(item.name));
@@ -61,16 +58,12 @@ void MainWindow::BuildBoard() {
         option->setAutoExclusive(false); // the game keeps the four as one group
         option->setFocusPolicy(Qt::NoFocus);
         option->setAttribute(Qt::WA_TransparentForMouseEvents);
-        option->setGeometry(ToPixels(kOptionLefts[i]), ToPixels(kOptionTop), ToPixels(kOptionSize),
-                            ToPixels(kOptionSize));
         option->hide();
         optPaal_[i] = option;
     }
     for (std::size_t i = 0; i < 4; ++i) {
         auto* pole = new PoleShape(board_);
         pole->setObjectName(QStringLiteral("shpPaal%1").arg(i + 1));
-        pole->setGeometry(ToPixels(kPoleLefts[i]), ToPixels(kPoleTop), ToPixels(kPoleWidth),
-                          ToPixels(kPoleHeight));
         pole->setAttribute(Qt::WA_TransparentForMouseEvents);
         pole->hide();
         shpPaal_[i] = pole;
@@ -107,17 +100,6 @@ void MainWindow::BuildBoard() {
         QStringLiteral("background: %1; color: %2; border: 1px solid %3;")
             .arg(css(look::kHintBack), css(look::kHintText), css(look::kHintFrame)));
     hintText_->hide();
-}
-
-void MainWindow::LayOutStatusBar(int width) {
-    stbStatusBar_->setGeometry(0, ToPixels(kStatusBarTop), width, ToPixels(kStatusBarHeight));
-    const std::array<int, 3> widths = PanelWidths(game_.Window.Width);
-    const int height = ToPixels(kStatusBarHeight);
-    int left = 0;
-    for (std::size_t i = 0; i < 3; ++i) {
-        panels_[i]->setGeometry(ToPixels(left), 0, ToPixels(widths[i]), height);
-        left += widths[i];
-    }
 }
 
 } // namespace pylons

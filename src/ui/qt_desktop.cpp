@@ -101,10 +101,6 @@ Answer QtDesktop::Show(const AboutWindow&) {
     return {};
 }
 
-void QtDesktop::Beep() {
-    QApplication::beep();
-}
-
 Answer QtDesktop::Show(const FileQuestion& file) {
     const FileDialog& settings = file.settings;
     const FileDialogMode mode = file.mode;
@@ -137,12 +133,6 @@ Answer QtDesktop::Show(const FileQuestion& file) {
     answer.file = std::filesystem::path(QFile::encodeName(chosen).toStdString());
 #endif
     return answer;
-}
-
-void QtDesktop::Announce(std::string_view words) {
-    if (say_) {
-        say_(words);
-    }
 }
 
 void QtDesktop::ShellOpen(std::string_view target) {

@@ -16,12 +16,8 @@ namespace pylons {
 class QtDesktop final : public ModalDesktop {
 public:
     explicit QtDesktop(QWidget* owner) : owner_(owner) {}
-    // Where announcements go: the window says them to screen readers.
-    void OnAnnounce(std::function<void(std::string_view)> say) { say_ = std::move(say); }
 
-    void Beep() override;
     void ShellOpen(std::string_view target) override;
-    void Announce(std::string_view words) override;
 
 private:
     Answer Show(const MessageQuestion& message) override;
@@ -31,7 +27,6 @@ private:
     Answer Show(const AboutWindow& window) override;
 
     QWidget* owner_;
-    std::function<void(std::string_view)> say_;
 };
 
 } // namespace pylons

@@ -23,12 +23,12 @@ inline void SetUpSmallWindow(QDialog& window, const char* name, const QString& t
 }
 
 // A control at its place in window units.
-inline void Place(QWidget& control, const layout::Box& box) {
+inline void Place(QWidget& control, const Box& box) {
     control.setGeometry(ToPixels(box.left), ToPixels(box.top), ToPixels(box.width),
                         ToPixels(box.height));
 }
 
-inline QPushButton* AddOkButton(QDialog& window, const layout::Box& box) {
+inline QPushButton* AddOkButton(QDialog& window, const Box& box) {
     auto* ok = new QPushButton(FromGameText(texts::kOk), &window);
     ok->setObjectName(QStringLiteral("cmdOk"));
     Place(*ok, box);

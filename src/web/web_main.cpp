@@ -27,24 +27,18 @@ namespace {
 constexpr char kScoreFile[] = "/scores/HiScore.Dat";
 
 // The page as the game's desktop: it cannot wait inside a move, so every question is answered
-// later; what happens (a beep, an address to open, words for screen readers) waits for the page
-// to take it with the state.
+// later; an address to open waits for the page to take it with the frame.
 class PageDesktop final : public Desktop {
 public:
     std::optional<Answer> Ask(const Question&) override { return std::nullopt; }
-    void Beep() override { beeps_ += 1; }
     void ShellOpen(std::string_view target) override { opened_.emplace_back(target); }
-    void Announce(std::string_view words) override { texts::AddSaid(said_, words); }
 
-    int beeps_ = 0;
     std::vector<std::string> opened_;
-    std::string said_;
 };
 
 struct Game {
     PageDesktop desktop;
-    frmMain main{desktop, kScoreFile};
-    PlayerInput input{main};
+    PlayerInput input{desktop, kScoreFile};
     std::string scores; // HiScore.Dat as the page last stored it
 };
 std::unique_ptr<Game> game;
@@ -70,7 +64,7 @@ std::string FileBytes(const char* path) {
     return bytes;
 }
 
-void Box(Json& json, std::string_view key, const layout::Box& box) {
+void Place(Json& json, std::string_view key, const Box& box) {
     json.Key(key)
         .Begin('[')
         .Number(box.left)
@@ -155,8 +149,12 @@ EMSCRIPTEN_KEEPALIVE const char* pylons_languages(const char* list) {
 EMSCRIPTEN_KEEPALIVE void pylons_start() {
     game = std::make_unique<Game>();
     game->scores = FileBytes(kScoreFile);
-    game->main.Window.Height = layout::kClientHeight;
-    game->main.Form_Load();
+    game->input.Start({}, layout::kClientHeight);
+}
+
+// The player asked the browser for less motion (1) or not (0): rings glide or land at once.
+EMSCRIPTEN_KEEPALIVE void pylons_less_motion(int less) {
+    game->input.SetLessMotion(less != 0);
 }
 
 // The mouse, a pen or a finger: 0 pressed (`detail` says which: 0 a mouse, 1 a pen, 2 a finger),
@@ -180,8 +178,8 @@ EMSCRIPTEN_KEEPALIVE int pylons_key(int key) {
 }
 
 EMSCRIPTEN_KEEPALIVE void pylons_run(int command) {
-    if (command >= 0 && command < texts::kCommands) {
-        game->input.Run(static_cast<texts::Command>(command));
+    if (command >= 0 && command < kCommands) {
+        game->input.Run(static_cast<Command>(command));
     }
 }
 
@@ -215,78 +213,85 @@ EMSCRIPTEN_KEEPALIVE void pylons_answer(int button, const char* name, const char
     game->input.Answer(answer);
 }
 
-// Everything the page draws and says now, as JSON; what happened since the last call (words
-// for screen readers, beeps, addresses to open, HiScore.Dat written) is handed over once.
+// The game's frame as JSON: everything the page draws and says now; what happened since the
+// last frame (words for screen readers, beeps, addresses to open, HiScore.Dat written) is handed
+// over once.
 EMSCRIPTEN_KEEPALIVE const char* pylons_state() {
-    frmMain& main = game->main;
-    PlayerInput& input = game->input;
+    const Frame frame = game->input.TakeFrame();
     Json json;
     json.Begin('{');
-    json.Key("caption").Text(main.Window.Caption).Key("width").Number(main.Window.Width);
-    json.Key("board").Text(main.BoardDescription());
+    json.Key("caption").Text(frame.caption).Key("width").Number(frame.width);
+    json.Key("height").Number(frame.height).Key("board").Text(frame.board);
     json.Key("rings").Begin('[');
-    for (int n = 1; n <= 9; ++n) {
-        const PictureBox& picture = main.picRing[static_cast<std::size_t>(n - 1)];
-        const look::Edges edges = look::RingEdges(picture.BackColor);
-        json.Begin('{').Key("left").Number(picture.Left).Key("top").Number(picture.Top);
-        json.Key("width").Number(picture.Width).Key("height").Number(picture.Height);
-        json.Key("colour").Utf8(Colour(picture.BackColor)).Key("light").Utf8(Colour(edges.light));
-        json.Key("dark").Utf8(Colour(edges.dark)).Key("visible").Bool(picture.Visible);
-        json.Key("name").Text(picture.Visible ? main.RingDescription(n) : std::string());
-        json.Key("hinted").Bool(main.ShownHint && main.ShownHint->ring == n).End('}');
+    for (const Frame::Ring& ring : frame.rings) {
+        json.Begin('{');
+        Place(json, "box", ring.box);
+        json.Key("colour").Utf8(Colour(ring.colour)).Key("light").Utf8(Colour(ring.light));
+        json.Key("dark").Utf8(Colour(ring.dark)).Key("visible").Bool(ring.visible);
+        json.Key("name").Text(ring.name).Key("hinted").Bool(ring.hinted).End('}');
     }
     json.End(']').Key("poles").Begin('[');
-    for (int p = 1; p <= 4; ++p) {
-        json.Begin('{').Key("visible").Bool(main.shpPaal[static_cast<std::size_t>(p - 1)].Visible);
-        json.Key("selected").Bool(main.optPaal[p].Value);
-        json.Key("name").Text(main.PoleDescription(p));
-        json.Key("hinted").Bool(main.ShownHint && main.ShownHint->pole == p).End('}');
+    for (const Frame::Pole& pole : frame.poles) {
+        json.Begin('{');
+        Place(json, "box", pole.box);
+        json.Key("visible").Bool(pole.visible).Key("hinted").Bool(pole.hinted);
+        json.Key("name").Text(pole.name).End('}');
     }
-    json.End(']').Key("panels").Begin('[');
-    for (const Panel& panel : main.stbStatusBar.panels) {
-        json.Text(panel.Text);
-    }
-    json.End(']').Key("panelWidths").Begin('[');
-    for (const int width : layout::PanelWidths(main.Window.Width)) {
-        json.Number(width);
+    json.End(']').Key("options").Begin('[');
+    for (const Frame::Option& option : frame.options) {
+        json.Begin('{');
+        Place(json, "box", option.box);
+        json.Key("visible").Bool(option.visible).Key("selected").Bool(option.selected);
+        json.Key("name").Text(option.name).End('}');
     }
     json.End(']');
-    json.Key("hint").Text(main.HintText());
-    Box(json, "hintBox", layout::HintBox(main.Window.Width));
+    Place(json, "statusBar", frame.statusBar);
+    json.Key("panels").Begin('[');
+    for (const Frame::Panel& panel : frame.panels) {
+        json.Begin('{').Key("text").Text(panel.text);
+        Place(json, "box", panel.box);
+        json.End('}');
+    }
+    json.End(']').Key("hint");
+    if (frame.hint) {
+        json.Begin('{').Key("words").Text(frame.hint->words);
+        Place(json, "box", frame.hint->box);
+        json.End('}');
+    } else {
+        json.Null();
+    }
     json.Key("lift");
-    if (const auto& lift = input.Lifted()) {
-        json.Begin('{').Key("ring").Number(lift->ring).Key("left").Number(lift->OutlineLeft);
-        json.Key("top").Number(lift->OutlineTop).Key("held").Bool(lift->held);
-        json.Key("name").Text(texts::LiftedOutline(lift->ring)).End('}');
+    if (frame.outline) {
+        json.Begin('{').Key("ring").Number(frame.outline->ring);
+        Place(json, "box", frame.outline->box);
+        json.Key("held").Bool(frame.outline->held).Key("name").Text(frame.outline->name);
+        json.End('}');
     } else {
         json.Null();
     }
     json.Key("enabled").Begin('[');
-    for (int c = 0; c < texts::kCommands; ++c) {
-        json.Bool(input.Enabled(static_cast<texts::Command>(c)));
+    for (const bool enabled : frame.enabled) {
+        json.Bool(enabled);
     }
-    json.End(']').Key("solving").Bool(input.Solving()).Key("question");
-    if (const Question* question = input.Waiting()) {
-        WriteQuestion(json, *question);
+    json.End(']').Key("solving").Bool(frame.solving).Key("question");
+    if (frame.question != nullptr) {
+        WriteQuestion(json, *frame.question);
     } else {
         json.Null();
     }
-    json.Key("said").Text(game->desktop.said_);
+    json.Key("said").Text(frame.said).Key("beeps").Number(frame.beeps);
     Texts(json, "opened", game->desktop.opened_);
-    json.Key("beeps").Number(game->desktop.beeps_);
-    game->desktop.said_.clear();
     game->desktop.opened_.clear();
-    game->desktop.beeps_ = 0;
-    const auto wake = input.MsUntilWake();
-    json.Key("wake").Number(wake ? *wake : -1).Key("unloaded").Bool(main.Unloaded);
+    json.Key("gliding").Bool(frame.gliding);
+    json.Key("wake").Number(frame.wakeMs ? *frame.wakeMs : -1);
+    json.Key("unloaded").Bool(frame.unloaded);
     json.Key("scoresWritten").Bool(ScoresWritten());
     json.End('}');
     reply = json.Str();
     return reply.c_str();
 }
 
-// What never changes: the menus, the fixed texts, the board's layout and colours, the small
-// windows.
+// What never changes: the menus, the fixed texts, the board's colours, the small windows.
 EMSCRIPTEN_KEEPALIVE const char* pylons_static() {
     Json json;
     json.Begin('{').Key("menus").Begin('[');
@@ -313,42 +318,20 @@ EMSCRIPTEN_KEEPALIVE const char* pylons_static() {
            std::string(texts::kHiScoreColumns[2])});
     Texts(json, "levels", HiScoreLevelItems());
     json.Key("aboutCaption").Text(texts::kAboutCaption).Key("theme").Text(texts::kAboutTheme);
-    json.Key("author").Text(texts::kAboutAuthor);
-    json.Key("poleNames").Begin('[');
-    for (int p = 1; p <= 4; ++p) {
-        json.Text(texts::PoleName(p));
-    }
-    json.End(']').End('}');
+    json.Key("author").Text(texts::kAboutAuthor).End('}');
     json.Key("links").Begin('[');
     for (const AboutLink& link : AboutLinks()) {
         json.Begin('{').Key("name").Text(link.name).Key("text").Text(link.text);
         json.Key("target").Text(link.target).End('}');
     }
     json.End(']');
-    json.Key("layout").Begin('{').Key("height").Number(layout::kClientHeight);
-    json.Key("statusTop").Number(layout::kStatusBarTop);
-    json.Key("statusHeight").Number(layout::kStatusBarHeight);
-    json.Key("optionLefts").Begin('[');
-    for (const int left : layout::kOptionLefts) {
-        json.Number(left);
-    }
-    json.End(']').Key("optionTop").Number(layout::kOptionTop);
-    json.Key("optionSize").Number(layout::kOptionSize).Key("poleLefts").Begin('[');
-    for (const int left : layout::kPoleLefts) {
-        json.Number(left);
-    }
-    json.End(']')
-        .Key("poleTop")
-        .Number(layout::kPoleTop)
-        .Key("poleWidth")
-        .Number(layout::kPoleWidth);
-    json.Key("poleHeight").Number(layout::kPoleHeight);
+    json.Key("layout").Begin('{');
     json.Key("hiscore").Begin('{').Key("width").Number(layout::hiscore::kWidth);
     json.Key("height").Number(layout::hiscore::kHeight);
-    Box(json, "label", layout::hiscore::kLabel);
-    Box(json, "levels", layout::hiscore::kLevels);
-    Box(json, "list", layout::hiscore::kList);
-    Box(json, "ok", layout::hiscore::kOk);
+    Place(json, "label", layout::hiscore::kLabel);
+    Place(json, "levels", layout::hiscore::kLevels);
+    Place(json, "list", layout::hiscore::kList);
+    Place(json, "ok", layout::hiscore::kOk);
     json.Key("columns").Begin('[');
     for (const int width : layout::hiscore::kColumnWidths) {
         json.Number(width);
@@ -356,12 +339,12 @@ EMSCRIPTEN_KEEPALIVE const char* pylons_static() {
     json.End(']').End('}');
     json.Key("about").Begin('{').Key("width").Number(layout::about::kWidth);
     json.Key("height").Number(layout::about::kHeight);
-    Box(json, "theme", layout::about::kTheme);
+    Place(json, "theme", layout::about::kTheme);
     json.Key("themePoints").Number(layout::about::kThemePoints);
-    Box(json, "author", layout::about::kVersion);
-    Box(json, "site", layout::about::kWebSite);
-    Box(json, "mail", layout::about::kEmail);
-    Box(json, "ok", layout::about::kOk);
+    Place(json, "author", layout::about::kVersion);
+    Place(json, "site", layout::about::kWebSite);
+    Place(json, "mail", layout::about::kEmail);
+    Place(json, "ok", layout::about::kOk);
     json.End('}').End('}');
     json.Key("look").Begin('{').Key("pole").Utf8(Colour(look::kPole));
     json.Key("poleEdge")

@@ -1,6 +1,5 @@
 #include "win32/board_view.h"
 
-#include "game/layout.h"
 #include "game/look.h"
 #include "game/texts.h"
 #include "win32/system_look.h"
@@ -11,6 +10,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace pylons {
 namespace {
@@ -78,14 +78,20 @@ void BoardView::Create(HWND window, HINSTANCE instance) {
                                 0, window, nullptr, instance, nullptr);
 }
 
-void BoardView::LayOut(HWND window, UINT dpi) {
+double BoardView::FrameTwips(UINT dpi) {
+    RECT frame{0, 0, 0, 0};
+    AdjustWindowRectExForDpi(&frame, kStyle, TRUE, 0, dpi);
+    return PixelsToTwips(frame.right - frame.left, dpi);
+}
+
+void BoardView::LayOut(HWND window, UINT dpi, const Frame& frame) {
     const auto px = [dpi](double twips) {
         return TwipsToPixels(twips, dpi);
     };
     // The level's width is the window's outside: the frame the system draws at this DPI comes
     // off it, as the columns of a drag are worked out from the outside width.
-    const int outer = px(game_.Window.Width);
-    if (outer == laidOutWidth_ && dpi == laidOutDpi_ && centrings_ == game_.Window.Centrings) {
+    const int outer = px(frame.window.width);
+    if (outer == laidOutWidth_ && dpi == laidOutDpi_ && placings_ == frame.window.placings) {
         return;
     }
     if (dpi != laidOutDpi_) {
@@ -101,45 +107,46 @@ void BoardView::LayOut(HWND window, UINT dpi) {
     }
     laidOutWidth_ = outer;
     laidOutDpi_ = dpi;
-    RECT frame{0, 0, 0, px(layout::kClientHeight)};
-    AdjustWindowRectExForDpi(&frame, kStyle, TRUE, 0, dpi);
-    const int client = outer - (frame.right - frame.left);
-    clientTwips_ = PixelsToTwips(client, dpi);
+    RECT outside{0, 0, 0, px(frame.height)};
+    AdjustWindowRectExForDpi(&outside, kStyle, TRUE, 0, dpi);
     UINT flags = SWP_NOZORDER | SWP_NOACTIVATE;
     int left = 0;
     int top = 0;
-    if (centrings_ != game_.Window.Centrings) {
+    if (placings_ != frame.window.placings) {
         // On the monitor the window stands on, its work area read afresh.
-        centrings_ = game_.Window.Centrings;
+        placings_ = frame.window.placings;
         const RECT work = WorkArea(window);
-        left = work.left + px(game_.Window.Left);
-        top = work.top + px(game_.Window.Top);
+        left = work.left + px(frame.window.left);
+        top = work.top + px(frame.window.top);
     } else {
         flags |= SWP_NOMOVE;
     }
-    SetWindowPos(window, nullptr, left, top, outer, frame.bottom - frame.top, flags);
+    SetWindowPos(window, nullptr, left, top, outer, outside.bottom - outside.top, flags);
 
     // An option button is its round mark alone (drawn at its left): no wider than the mark at
     // this DPI, so that its name, which a screen reader reads, is never drawn beside it.
-    const int square = px(layout::kOptionSize);
-    const int mark = std::min(square, GetSystemMetricsForDpi(SM_CXMENUCHECK, dpi));
-    for (int p = 1; p <= 4; ++p) {
-        MoveWindow(options_[static_cast<std::size_t>(p - 1)], px(layout::kOptionLefts[p - 1]),
-                   px(layout::kOptionTop), mark, square, TRUE);
+    for (std::size_t i = 0; i < options_.size(); ++i) {
+        const Box& box = frame.options[i].box;
+        const int square = px(box.height);
+        const int mark = std::min(square, GetSystemMetricsForDpi(SM_CXMENUCHECK, dpi));
+        MoveWindow(options_[i], px(box.left), px(box.top), mark, square, TRUE);
     }
-    MoveWindow(status_, 0, px(layout::kStatusBarTop), client, px(layout::kStatusBarHeight), TRUE);
-    const std::array<int, 3> widths = layout::PanelWidths(clientTwips_);
-    int edges[3] = {px(widths[0]), px(widths[0] + widths[1]), -1};
+    const Box& bar = frame.statusBar;
+    MoveWindow(status_, px(bar.left), px(bar.top), px(bar.width), px(bar.height), TRUE);
+    int edges[3] = {px(frame.panels[0].box.left + frame.panels[0].box.width),
+                    px(frame.panels[1].box.left + frame.panels[1].box.width), -1};
     SendMessageW(status_, SB_SETPARTS, 3, reinterpret_cast<LPARAM>(edges));
-    hintWidth_ = 0;
-    PlaceHint(window, dpi);
+    PlaceHint(window, dpi, frame);
     InvalidateRect(window, nullptr, TRUE);
 }
 
 // The hint's box across the board, as tall as its words need in the window's font (two lines
 // where one will not hold them), always within the window.
-void BoardView::PlaceHint(HWND window, UINT dpi) {
-    const layout::Box box = layout::HintBox(clientTwips_);
+void BoardView::PlaceHint(HWND window, UINT dpi, const Frame& frame) {
+    if (!frame.hint) {
+        return;
+    }
+    const Box& box = frame.hint->box;
     const int width = TwipsToPixels(box.width, dpi);
     RECT words{0, 0, width - 8, 0};
     HDC dc = GetDC(hintText_);
@@ -183,56 +190,54 @@ void BoardView::ColoursChanged(HWND window) {
     RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
-void BoardView::Draw(HWND window, UINT dpi) {
+void BoardView::Draw(HWND window, UINT dpi, const Frame& frame) {
     const auto px = [dpi](double twips) {
         return TwipsToPixels(twips, dpi);
     };
-    SetText(window, FromGameText(game_.Window.Caption));
-    const auto& hint = game_.ShownHint;
+    const Frame before = std::exchange(shown_, frame);
+    SetText(window, FromGameText(frame.caption));
     // The poles are painted by the window itself: again when one shows or hides, or the hint's
     // pole changes.
-    int board = hint ? hint->pole : 0;
-    for (int p = 1; p <= 4; ++p) {
-        board = board * 2 + (game_.shpPaal[static_cast<std::size_t>(p - 1)].Visible ? 1 : 0);
+    int board = 0;
+    for (const Frame::Pole& pole : frame.poles) {
+        board = board * 4 + (pole.visible ? 1 : 0) + (pole.hinted ? 2 : 0);
     }
     if (board != paintedBoard_) {
         paintedBoard_ = board;
         InvalidateRect(window, nullptr, TRUE);
     }
-    for (int p = 1; p <= 4; ++p) {
-        HWND option = options_[static_cast<std::size_t>(p - 1)];
-        SendMessageW(option, BM_SETCHECK, game_.optPaal[p].Value ? BST_CHECKED : BST_UNCHECKED, 0);
-        ShowWindow(option, game_.optPaal[p].Visible ? SW_SHOWNA : SW_HIDE);
+    for (std::size_t i = 0; i < options_.size(); ++i) {
+        const Frame::Option& option = frame.options[i];
+        SendMessageW(options_[i], BM_SETCHECK, option.selected ? BST_CHECKED : BST_UNCHECKED, 0);
+        ShowWindow(options_[i], option.visible ? SW_SHOWNA : SW_HIDE);
     }
-    const int hintedRing = hint ? hint->ring : 0;
-    for (int n = 1; n <= 9; ++n) {
-        const PictureBox& picture = game_.picRing[static_cast<std::size_t>(n - 1)];
-        HWND ring = rings_[static_cast<std::size_t>(n - 1)];
-        Place(ring, window, px(picture.Left), px(picture.Top), px(picture.Width),
-              px(picture.Height));
-        if (picture.Visible) {
-            SetText(ring, FromGameText(game_.RingDescription(n)));
+    for (std::size_t i = 0; i < rings_.size(); ++i) {
+        const Frame::Ring& shown = frame.rings[i];
+        HWND ring = rings_[i];
+        Place(ring, window, px(shown.box.left), px(shown.box.top), px(shown.box.width),
+              px(shown.box.height));
+        if (shown.visible) {
+            SetText(ring, FromGameText(shown.name));
         }
-        ShowWindow(ring, picture.Visible ? SW_SHOWNA : SW_HIDE);
-        if (n == hintedRing || n == hintedRing_) {
+        ShowWindow(ring, shown.visible ? SW_SHOWNA : SW_HIDE);
+        if (shown.hinted != before.rings[i].hinted || shown.colour != before.rings[i].colour) {
             InvalidateRect(ring, nullptr, FALSE); // its hint frame comes or goes
         }
     }
-    hintedRing_ = hintedRing;
     for (std::size_t panel = 0; panel < panels_.size(); ++panel) {
-        const std::wstring text = FromGameText(game_.stbStatusBar.panels[panel].Text);
+        const std::wstring text = FromGameText(frame.panels[panel].text);
         if (text != panels_[panel]) {
             panels_[panel] = text;
             SendMessageW(status_, SB_SETTEXTW, panel, reinterpret_cast<LPARAM>(text.c_str()));
         }
     }
-    const std::wstring hintWords = FromGameText(game_.HintText());
+    const std::wstring hintWords = frame.hint ? FromGameText(frame.hint->words) : std::wstring();
     if (hintWords != hintShown_) {
         hintShown_ = hintWords;
         SetText(hintText_, hintWords);
-        PlaceHint(window, dpi);
+        PlaceHint(window, dpi, frame);
         InvalidateRect(hintText_, nullptr, TRUE);
-        ShowWindow(hintText_, hint ? SW_SHOWNA : SW_HIDE);
+        ShowWindow(hintText_, frame.hint ? SW_SHOWNA : SW_HIDE);
     }
 }
 
@@ -240,16 +245,14 @@ void BoardView::PaintPoles(HDC dc, UINT dpi) const {
     const auto px = [dpi](double twips) {
         return TwipsToPixels(twips, dpi);
     };
-    const auto& hint = game_.ShownHint;
     const BoardColours colours = BoardColoursFor(HighContrast());
-    for (int p = 1; p <= 4; ++p) {
-        if (!game_.shpPaal[static_cast<std::size_t>(p - 1)].Visible) {
+    for (const Frame::Pole& shown : shown_.poles) {
+        if (!shown.visible) {
             continue;
         }
-        const RECT pole{px(layout::kPoleLefts[p - 1]), px(layout::kPoleTop),
-                        px(layout::kPoleLefts[p - 1] + layout::kPoleWidth),
-                        px(layout::kPoleTop + layout::kPoleHeight)};
-        HBRUSH brush = CreateSolidBrush(hint && hint->pole == p ? colours.hintPole : colours.pole);
+        const RECT pole{px(shown.box.left), px(shown.box.top), px(shown.box.left + shown.box.width),
+                        px(shown.box.top + shown.box.height)};
+        HBRUSH brush = CreateSolidBrush(shown.hinted ? colours.hintPole : colours.pole);
         FillRect(dc, &pole, brush);
         DeleteObject(brush);
     }
@@ -260,12 +263,12 @@ void BoardView::PaintRing(HWND ring, int number) const {
     HDC dc = BeginPaint(ring, &paint);
     RECT area{};
     GetClientRect(ring, &area);
-    HBRUSH brush =
-        CreateSolidBrush(Colour(game_.picRing[static_cast<std::size_t>(number - 1)].BackColor));
+    const Frame::Ring& shown = shown_.rings[static_cast<std::size_t>(number - 1)];
+    HBRUSH brush = CreateSolidBrush(Colour(shown.colour));
     FillRect(dc, &area, brush);
     DeleteObject(brush);
     DrawEdge(dc, &area, BDR_RAISEDINNER, BF_RECT);
-    if (game_.ShownHint && game_.ShownHint->ring == number) {
+    if (shown.hinted) {
         HBRUSH frame = CreateSolidBrush(BoardColoursFor(HighContrast()).hintFrame);
         for (int inset = 0; inset < look::kHintFrameWidth; ++inset) {
             RECT edge = area;

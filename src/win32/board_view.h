@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/frm_main.h"
+#include "game/frame.h"
 
 #include <windows.h>
 
@@ -20,7 +20,7 @@ LRESULT CALLBACK RingProc(HWND ring, UINT message, WPARAM wParam, LPARAM lParam)
 // event a screen reader may speak.
 class BoardView {
 public:
-    explicit BoardView(const frmMain& game) : game_(game) {}
+    BoardView() = default;
     ~BoardView() {
         if (font_ != nullptr) {
             DeleteObject(font_);
@@ -30,10 +30,14 @@ public:
     BoardView& operator=(const BoardView&) = delete;
 
     void Create(HWND window, HINSTANCE instance);
+    // The system's frame at a DPI, left and right together, in window units: the level's width
+    // is the window's outside, and the client area is that much narrower.
+    static double FrameTwips(UINT dpi);
     // Sizes and centres the window for its level and places the controls, when the width, the
     // DPI or a level start asks for it.
-    void LayOut(HWND window, UINT dpi);
-    void Draw(HWND window, UINT dpi);
+    void LayOut(HWND window, UINT dpi, const Frame& frame);
+    // Draws the frame: every control as it says, and what changed since the last one.
+    void Draw(HWND window, UINT dpi, const Frame& frame);
     // The poles, which the window paints itself beneath the rings.
     void PaintPoles(HDC dc, UINT dpi) const;
     void PaintRing(HWND ring, int number) const;
@@ -42,27 +46,23 @@ public:
     bool DrawHint(const DRAWITEMSTRUCT& item) const;
     // The system's colours changed (high contrast on or off): everything is drawn again.
     void ColoursChanged(HWND window);
-    // The client area's width in window units: the window's outer width less its frame.
-    double ClientTwips() const { return clientTwips_; }
 
 private:
-    const frmMain& game_;
+    Frame shown_; // the frame drawn last, which painting draws again
     std::array<HWND, 9> rings_{};
     std::array<HWND, 4> options_{};
     HWND status_ = nullptr;
     HWND hintText_ = nullptr;
     HFONT font_ = nullptr; // the system's message font at the laid-out DPI
-    double clientTwips_ = 0;
     // What was last laid out and drawn.
-    int centrings_ = 0;
+    int placings_ = 0;
     int laidOutWidth_ = 0;
     UINT laidOutDpi_ = 0;
     int paintedBoard_ = -1;
     int hintedRing_ = 0;
     std::array<std::wstring, 3> panels_;
     std::wstring hintShown_;
-    int hintWidth_ = 0;
-    void PlaceHint(HWND window, UINT dpi);
+    void PlaceHint(HWND window, UINT dpi, const Frame& frame);
 };
 
 } // namespace pylons

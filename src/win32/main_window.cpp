@@ -16,6 +16,7 @@ namespace pylons {
 namespace {
 
 constexpr UINT_PTR kWakeTimer = 1;
+constexpr UINT kFrameMs = 16; // a gliding ring's frames, at about 60 a second
 constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
 
 // The game's key for a key code; the digits of the number pad are pole keys too.
@@ -36,7 +37,7 @@ GameKey KeyOf(WPARAM key) {
 } // namespace
 
 Win32MainWindow::Win32MainWindow(HINSTANCE instance, const std::filesystem::path& hiScoreFile)
-    : game_(desktop_, hiScoreFile), instance_(instance) {
+    : input_(desktop_, hiScoreFile), instance_(instance) {
     RegisterWindowClasses(instance, WindowProc);
     window_ = CreateWindowExW(0, kMainClass, FromGameText(texts::kTitle).c_str(), kStyle,
                               CW_USEDEFAULT, CW_USEDEFAULT, 400, 300, nullptr,
@@ -47,19 +48,19 @@ Win32MainWindow::Win32MainWindow(HINSTANCE instance, const std::filesystem::path
     }
     desktop_.SetOwner(window_);
     desktop_.BeforeDialogs([this] { Refresh(); });
-    desktop_.OnAnnounce([this](std::string_view words) { liveRegion_.Add(words); });
     board_.Create(window_, instance_);
     liveRegion_.Create(window_, instance_);
     drag_.Create(window_, instance_);
     created_ = true;
 
     const RECT work = WorkArea(window_);
-    game_.Screen = {PixelsToTwips(work.right - work.left, dpi_),
-                    PixelsToTwips(work.bottom - work.top, dpi_)};
     RECT outer{0, 0, 100, TwipsToPixels(layout::kClientHeight, dpi_)};
     AdjustWindowRectExForDpi(&outer, kStyle, TRUE, 0, dpi_);
-    game_.Window.Height = PixelsToTwips(outer.bottom - outer.top, dpi_);
-    game_.Form_Load();
+    input_.SetFrameWidth(BoardView::FrameTwips(dpi_));
+    ReadMotionSetting();
+    input_.Start(
+        {PixelsToTwips(work.right - work.left, dpi_), PixelsToTwips(work.bottom - work.top, dpi_)},
+        PixelsToTwips(outer.bottom - outer.top, dpi_));
     Refresh();
 }
 
@@ -73,26 +74,41 @@ double Win32MainWindow::Twips(int pixels) const {
     return PixelsToTwips(pixels + 0.5, dpi_);
 }
 
+void Win32MainWindow::ReadMotionSetting() {
+    BOOL animate = TRUE;
+    if (SystemParametersInfoW(SPI_GETCLIENTAREAANIMATION, 0, &animate, 0) != FALSE) {
+        input_.SetLessMotion(animate == FALSE);
+    }
+}
+
 void Win32MainWindow::Refresh() {
     if (closing_) {
         return; // the window is on its way out: nothing more to draw
     }
     // The screen the next level is centred on: the monitor the window stands on now.
     const RECT work = WorkArea(window_);
-    game_.Screen = {PixelsToTwips(work.right - work.left, dpi_),
-                    PixelsToTwips(work.bottom - work.top, dpi_)};
-    board_.LayOut(window_, dpi_);
-    input_.SetClientWidth(board_.ClientTwips());
-    board_.Draw(window_, dpi_);
-    drag_.Show(game_, input_, dpi_);
-    ShowEnabled(GetMenu(window_), input_);
+    input_.SetScreen(
+        {PixelsToTwips(work.right - work.left, dpi_), PixelsToTwips(work.bottom - work.top, dpi_)});
+    input_.SetFrameWidth(BoardView::FrameTwips(dpi_));
+    const Frame frame = input_.TakeFrame();
+    board_.LayOut(window_, dpi_, frame);
+    board_.Draw(window_, dpi_, frame);
+    drag_.Show(frame, dpi_);
+    ShowEnabled(GetMenu(window_), frame);
+    for (int beep = 0; beep < frame.beeps; ++beep) {
+        MessageBeep(MB_OK);
+    }
+    liveRegion_.Add(frame.said);
     liveRegion_.Say(IsWindowVisible(window_) != FALSE);
-    if (const auto ms = input_.MsUntilWake()) {
-        SetTimer(window_, kWakeTimer, static_cast<UINT>(std::max(*ms, 1)), nullptr);
+    if (frame.gliding) {
+        // A ring glides: the next frame soon, at about the screen's rate.
+        SetTimer(window_, kWakeTimer, kFrameMs, nullptr);
+    } else if (frame.wakeMs) {
+        SetTimer(window_, kWakeTimer, static_cast<UINT>(std::max(*frame.wakeMs, 1)), nullptr);
     } else {
         KillTimer(window_, kWakeTimer);
     }
-    if (game_.Unloaded) {
+    if (frame.unloaded) {
         closing_ = true;
         KillTimer(window_, kWakeTimer);
         DestroyWindow(window_);
@@ -183,6 +199,7 @@ LRESULT Win32MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         break;
     case WM_SYSCOLORCHANGE:
     case WM_SETTINGCHANGE:
+        ReadMotionSetting();
         board_.ColoursChanged(window_);
         break;
     case WM_DPICHANGED: {
@@ -196,7 +213,7 @@ LRESULT Win32MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     }
     case WM_CLOSE:
-        input_.Run(texts::Command::Quit);
+        input_.Run(Command::Quit);
         Refresh();
         return 0;
     case WM_DESTROY:

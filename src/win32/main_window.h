@@ -1,6 +1,5 @@
 #pragma once
 
-#include "game/frm_main.h"
 #include "game/player_input.h"
 #include "win32/board_view.h"
 #include "win32/icons.h"
@@ -15,7 +14,7 @@
 namespace pylons {
 
 // frmMain's window for Windows, made of Windows' own controls. It hands the mouse, the keys,
-// the menus, the focus and its one timer to the game (PlayerInput) and draws the game's state
+// the menus, the focus and its one timer to the game (PlayerInput) and draws the game's frame
 // after each: the board (BoardView), a lifted ring (RingDrag), the menus' states and what
 // screen readers hear (LiveRegion). It keeps no game state.
 class Win32MainWindow {
@@ -37,11 +36,12 @@ private:
     // A point of the client area in window units.
     double Twips(int pixels) const;
     void Refresh();
+    // Reads whether the player asked Windows for less motion: no ring glides then.
+    void ReadMotionSetting();
 
     Win32Desktop desktop_;
-    frmMain game_;
-    PlayerInput input_{game_};
-    BoardView board_{game_};
+    PlayerInput input_;
+    BoardView board_;
     RingDrag drag_;
     LiveRegion liveRegion_;
     WindowIcons icons_;

@@ -32,7 +32,7 @@ ACCEL Accelerator(std::string_view keys, WORD command) {
     return accel;
 }
 
-WORD IdOf(texts::Command command) {
+WORD IdOf(Command command) {
     return static_cast<WORD>(kCommandBase + static_cast<int>(command));
 }
 
@@ -61,20 +61,19 @@ HMENU BuildMenuBar(HACCEL* accelerators) {
     return bar;
 }
 
-std::optional<texts::Command> CommandOf(WPARAM wParam) {
+std::optional<Command> CommandOf(WPARAM wParam) {
     const int id = LOWORD(wParam) - kCommandBase;
-    if (id < 0 || id >= texts::kCommands) {
+    if (id < 0 || id >= kCommands) {
         return std::nullopt;
     }
-    return static_cast<texts::Command>(id);
+    return static_cast<Command>(id);
 }
 
-void ShowEnabled(HMENU bar, const PlayerInput& input) {
-    for (int c = 0; c < texts::kCommands; ++c) {
-        const auto command = static_cast<texts::Command>(c);
-        EnableMenuItem(
-            bar, IdOf(command),
-            static_cast<UINT>(MF_BYCOMMAND | (input.Enabled(command) ? MF_ENABLED : MF_GRAYED)));
+void ShowEnabled(HMENU bar, const Frame& frame) {
+    for (int c = 0; c < kCommands; ++c) {
+        const bool enabled = frame.enabled[static_cast<std::size_t>(c)];
+        EnableMenuItem(bar, IdOf(static_cast<Command>(c)),
+                       static_cast<UINT>(MF_BYCOMMAND | (enabled ? MF_ENABLED : MF_GRAYED)));
     }
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/player_input.h"
+#include "game/frame.h"
 #include "game/texts.h"
 
 #include <windows.h>
@@ -15,9 +15,9 @@ inline constexpr WORD kCommandBase = 1000;
 HMENU BuildMenuBar(HACCEL* accelerators);
 
 // The command of a WM_COMMAND's id, if it is one of the menus'.
-std::optional<texts::Command> CommandOf(WPARAM wParam);
+std::optional<Command> CommandOf(WPARAM wParam);
 
 // Every item enabled or greyed as the game says.
-void ShowEnabled(HMENU bar, const PlayerInput& input);
+void ShowEnabled(HMENU bar, const Frame& frame);
 
 } // namespace pylons

@@ -32,8 +32,8 @@ void RingDrag::Create(HWND window, HINSTANCE instance) {
                                nullptr, instance, nullptr);
 }
 
-void RingDrag::Show(const frmMain& game, const PlayerInput& input, UINT dpi) {
-    const auto& lift = input.Lifted();
+void RingDrag::Show(const Frame& frame, UINT dpi) {
+    const auto& lift = frame.outline;
     if (!lift || lift->held) {
         Release(); // Escape, or the game ended the drag: the mouse is free again
     } else if (GetCapture() != window_) {
@@ -43,24 +43,23 @@ void RingDrag::Show(const frmMain& game, const PlayerInput& input, UINT dpi) {
         Hide();
         return;
     }
-    const PictureBox& picture = game.picRing[static_cast<std::size_t>(lift->ring - 1)];
-    const int width = TwipsToPixels(picture.Width, dpi);
-    const int height = TwipsToPixels(picture.Height, dpi);
-    const int left = TwipsToPixels(lift->OutlineLeft, dpi);
-    const int top = TwipsToPixels(lift->OutlineTop, dpi);
+    const int width = TwipsToPixels(lift->box.width, dpi);
+    const int height = TwipsToPixels(lift->box.height, dpi);
+    const int left = TwipsToPixels(lift->box.left, dpi);
+    const int top = TwipsToPixels(lift->box.top, dpi);
     if (lift->ring == ring_ && IsWindowVisible(outline_)) {
         SetWindowPos(outline_, HWND_TOP, left, top, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
         return; // a drag moves it; nothing else about it changes
     }
     ring_ = lift->ring;
     // Only the frame shows: the board stays visible through it.
-    HRGN frame = CreateRectRgn(0, 0, width, height);
+    HRGN edge = CreateRectRgn(0, 0, width, height);
     HRGN inside = CreateRectRgn(2, 2, width - 2, height - 2);
-    CombineRgn(frame, frame, inside, RGN_DIFF);
+    CombineRgn(edge, edge, inside, RGN_DIFF);
     DeleteObject(inside);
     SetWindowPos(outline_, HWND_TOP, left, top, width, height, SWP_NOACTIVATE);
-    SetWindowRgn(outline_, frame, TRUE);
-    SetWindowTextW(outline_, FromGameText(texts::LiftedOutline(lift->ring)).c_str());
+    SetWindowRgn(outline_, edge, TRUE);
+    SetWindowTextW(outline_, FromGameText(lift->name).c_str());
     ShowWindow(outline_, SW_SHOWNA);
 }
 

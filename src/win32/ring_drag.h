@@ -1,7 +1,6 @@
 #pragma once
 
-#include "game/frm_main.h"
-#include "game/player_input.h"
+#include "game/frame.h"
 
 #include <windows.h>
 
@@ -18,7 +17,7 @@ public:
 
     // Draws the lift as the game says: the outline at its place, the capture taken for a ring
     // the mouse holds and given back once it holds none.
-    void Show(const frmMain& game, const PlayerInput& input, UINT dpi);
+    void Show(const Frame& frame, UINT dpi);
     // Whether a lost capture is one the game gave back itself.
     bool Releasing() const { return releasing_; }
 

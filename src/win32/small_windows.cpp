@@ -23,12 +23,12 @@ constexpr WORD kMail = 104;
 constexpr int kLevelListHeight = 1485; // the levels' list when opened, below its field
 
 // A length in window units as pixels at the dialog's own DPI.
-int Px(HWND dialog, int twips) {
+int Px(HWND dialog, double twips) {
     return TwipsToPixels(twips, GetDpiForWindow(dialog));
 }
 
 // Places a control in window units. A combo box's height is that of its open list as well.
-void Place(HWND dialog, WORD id, const layout::Box& box, int listHeight = 0) {
+void Place(HWND dialog, WORD id, const Box& box, int listHeight = 0) {
     MoveWindow(GetDlgItem(dialog, id), Px(dialog, box.left), Px(dialog, box.top),
                Px(dialog, box.width), Px(dialog, box.height + listHeight), TRUE);
 }

@@ -100,10 +100,6 @@ Answer Win32Desktop::Show(const AboutWindow&) {
     return {};
 }
 
-void Win32Desktop::Beep() {
-    MessageBeep(MB_OK);
-}
-
 Answer Win32Desktop::Show(const FileQuestion& file) {
     const FileDialog& settings = file.settings;
     const FileDialogMode mode = file.mode;
@@ -158,12 +154,6 @@ void Win32Desktop::ShellOpen(std::string_view target) {
     const auto execute = Loaded<decltype(&ShellExecuteW)>(L"shell32.dll", "ShellExecuteW");
     if (execute != nullptr) {
         execute(owner_, L"open", FromGameText(target).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
-    }
-}
-
-void Win32Desktop::Announce(std::string_view words) {
-    if (say_) {
-        say_(words);
     }
 }
 

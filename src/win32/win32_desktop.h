@@ -15,11 +15,8 @@ namespace pylons {
 class Win32Desktop final : public ModalDesktop {
 public:
     void SetOwner(HWND owner) { owner_ = owner; }
-    void OnAnnounce(std::function<void(std::string_view)> say) { say_ = std::move(say); }
 
-    void Beep() override;
     void ShellOpen(std::string_view target) override;
-    void Announce(std::string_view words) override;
 
 private:
     Answer Show(const MessageQuestion& message) override;
@@ -29,7 +26,6 @@ private:
     Answer Show(const AboutWindow& window) override;
 
     HWND owner_ = nullptr;
-    std::function<void(std::string_view)> say_;
 };
 
 } // namespace pylons

@@ -1,4 +1,4 @@
-#include "game/text.h"
+#include "game/number_text.h"
 #include "support/game_fixture.h"
 
 #include <gtest/gtest.h>

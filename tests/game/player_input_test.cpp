@@ -17,7 +17,6 @@ namespace {
 using testing::GameFixture;
 using testing::Layout;
 using testing::LayoutOf;
-using texts::Command;
 using Calls = std::vector<std::string>;
 
 struct Input : ::testing::Test {
@@ -184,7 +183,7 @@ TEST_P(Releases, DropOnlyOverTheWindowSurface) {
     GameFixture f;
     PlayerInput input(f.game);
     if (GetParam().clientWidth > 0) {
-        input.SetClientWidth(GetParam().clientWidth);
+        input.SetFrameWidth(f.game.Window.Width - GetParam().clientWidth);
     }
     const auto [x, y] = testing::RingCentre(f.game, 1);
     input.PointerDown(x, y);
@@ -611,7 +610,7 @@ class EnabledCommands : public Input, public ::testing::WithParamInterface<Enabl
 
 TEST_P(EnabledCommands, FollowWhatCanBeDone) {
     GetParam().situation(*this);
-    for (int c = 0; c < texts::kCommands; ++c) {
+    for (int c = 0; c < kCommands; ++c) {
         const auto command = static_cast<Command>(c);
         const auto& off = GetParam().disabled;
         EXPECT_EQ(input.Enabled(command), std::find(off.begin(), off.end(), command) == off.end())

@@ -79,7 +79,7 @@ TEST_P(SolverLevels, FollowingTheHintsFromAnyPositionTakesExactlyTheDistanceAndN
     for (const Position& from : PlayedPositions(GetParam(), 60)) {
         const int distance = *solver().Distance(from);
         // No move of the rules leads more than one move nearer: the hint is a shortest way.
-        for (const SolverMove& move : Solver::LegalMoves(from, GetParam().poles)) {
+        for (const Move& move : Solver::LegalMoves(from, GetParam().poles)) {
             Position after = from;
             after[static_cast<std::size_t>(move.ring) - 1] = static_cast<std::uint8_t>(move.to);
             const int next = *solver().Distance(after);
@@ -109,7 +109,7 @@ TEST(Solver, LegalMovesFollowTheStackingRule) {
     // Rings 1 and 3 on pole 1 (1 on top), ring 2 on pole 2, pole 3 empty.
     const Position position = {1, 2, 1};
     const auto moves = Solver::LegalMoves(position, 3);
-    const std::vector<SolverMove> expected = {{1, 1, 2}, {1, 1, 3}, {2, 2, 3}};
+    const std::vector<Move> expected = {{1, 1, 2}, {1, 1, 3}, {2, 2, 3}};
     EXPECT_EQ(moves, expected);
 }
 

@@ -575,7 +575,8 @@ private slots:
         QVERIFY(!undo->isEnabled() && redo->isEnabled());
         Shortcut("mnuRedo", Qt::CTRL | Qt::SHIFT | Qt::Key_Z);
         QCOMPARE(TopRing(3)->objectName(), QStringLiteral("picRing1"));
-        QCOMPARE(Child("picRing1")->y(), ToPixels(PaalBase::SlotTop(1)));
+        // It glides there, and lands.
+        QTRY_COMPARE(Child("picRing1")->y(), ToPixels(PaalBase::SlotTop(1)));
         QCOMPARE(Panel(1), QStringLiteral("Moves = 3"));
         // The pole keys still pick up and put down.
         QTest::keyClick(window_.get(), Qt::Key_1);
@@ -987,7 +988,7 @@ private slots:
             window_.reset();
             Open();
             // The narrow window of three poles, with the widest its panels ever show.
-            const std::array<QString, 3> widest = {FromGameText(texts::MovedPanel(88)),
+            const std::array<QString, 3> widest = {FromGameText(texts::MovesAfterDropPanel(88)),
                                                    FromGameText(texts::FastestPanel("8:88:88")),
                                                    FromGameText(std::string("8:88:88"))};
             for (int n = 1; n <= 3; ++n) {

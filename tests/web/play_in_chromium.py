@@ -135,7 +135,8 @@ class WebPlayer(Player):
         self.keys("2", "3")
         self.stacks = [[3, 2], [], [1]]
         self.wait_for("the pole keys moved nothing", lambda: self.moves() == "Moves = 3")
-        check(self.box("picRing1")[0] > self.box("picRing2")[0] + 100, "ring 1 is not on pole 3")
+        self.wait_for("ring 1 did not come to pole 3",
+                      lambda: self.box("picRing1")[0] > self.box("picRing2")[0] + 100)
         check(self.said() == "Ring 1 to pole 3", "the live region says %r" % self.said())
         self.keys("3")
         self.wait_for("pole 3's key lifted nothing", lambda: self.said() == "Ring 1 lifted from pole 3")

@@ -105,7 +105,13 @@ class Player {
       return [r.left, r.top, r.width, r.height];
     }, id);
   }
+  // Waits until no ring glides (the board is busy while one does).
+  async settled() {
+    await this.waitFor('a ring never landed', () => this.page.$eval('#board',
+      (board) => board.getAttribute('aria-busy') !== 'true'));
+  }
   async ringCentre(ring) {
+    await this.settled();
     const [left, top, width, height] = await this.box(`picRing${ring}`);
     return [left + width / 2, top + height / 2];
   }

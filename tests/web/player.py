@@ -143,7 +143,13 @@ class Player:
         return self.js("const r = document.getElementById(arguments[0]).getBoundingClientRect();"
                        "return [r.left, r.top, r.width, r.height]", element_id)
 
+    def settled(self):
+        """Waits until no ring glides (the board is busy while one does)."""
+        self.wait_for("a ring never landed", lambda: self.js(
+            "return document.getElementById('board').getAttribute('aria-busy') !== 'true'"))
+
     def ring_centre(self, ring):
+        self.settled()
         left, top, width, height = self.box("picRing%d" % ring)
         return left + width / 2, top + height / 2
 

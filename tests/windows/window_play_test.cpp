@@ -24,7 +24,7 @@
 #include <vector>
 
 using namespace pylons::testing;
-using pylons::texts::Command;
+using pylons::Command;
 
 namespace {
 
@@ -111,7 +111,7 @@ void Key(HWND window, WPARAM key) {
 void MenusShow(const pylons::Win32MainWindow& window, const std::vector<Command>& off,
                const char* situation) {
     HMENU bar = GetMenu(window.Handle());
-    for (int c = 0; c < pylons::texts::kCommands; ++c) {
+    for (int c = 0; c < pylons::kCommands; ++c) {
         const auto command = static_cast<Command>(c);
         const UINT state =
             GetMenuState(bar, static_cast<UINT>(pylons::kCommandBase + c), MF_BYCOMMAND);

@@ -61,8 +61,7 @@ int OuterWidth(HWND window) {
 void HintWhole(const Board& board) {
     SendMessageW(
         board.main, WM_COMMAND,
-        static_cast<WPARAM>(pylons::kCommandBase + static_cast<int>(pylons::texts::Command::Hint)),
-        0);
+        static_cast<WPARAM>(pylons::kCommandBase + static_cast<int>(pylons::Command::Hint)), 0);
     HWND hint = nullptr;
     for (HWND control : Children(board.main, L"Static")) {
         if ((GetWindowLongPtrW(control, GWL_STYLE) & SS_TYPEMASK) == SS_OWNERDRAW) {
@@ -243,7 +242,7 @@ void EveryLanguageFits(const fs::path& dir) {
         Pump();
         const Board board(window.Handle());
         const std::wstring widest[3] = {
-            pylons::FromGameText(pylons::texts::MovedPanel(88)),
+            pylons::FromGameText(pylons::texts::MovesAfterDropPanel(88)),
             pylons::FromGameText(pylons::texts::FastestPanel("8:88:88")), L"8:88:88"};
         HDC dc = GetDC(board.status);
         HGDIOBJ old =

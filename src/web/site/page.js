@@ -39,6 +39,7 @@
   let state = null;
   let asked = null; // the question the page shows now
   let wakeTimer = 0;
+  let glideFrame = 0;
 
   // --- the window -----------------------------------------------------------------------------
 
@@ -62,10 +63,10 @@
   let fitted = null;
   function refit() {
     const view = PylonsFit.screen();
-    fitted = PylonsFit.layout(view, state.width, fixed.layout.height, false);
+    fitted = PylonsFit.layout(view, state.width, state.height, false);
     place();
     if (fitted.compact && words.scrollWidth > words.clientWidth) {
-      fitted = PylonsFit.layout(view, state.width, fixed.layout.height, true);
+      fitted = PylonsFit.layout(view, state.width, state.height, true);
       place();
     }
     fitted.for = state.width + state.caption;
@@ -81,14 +82,13 @@
     root.setProperty('--border', fitted.border + 'px');
     root.setProperty('--caption', fitted.caption + 'px');
     root.setProperty('--menubar', fitted.menubar + 'px');
-    const status = fixed.layout.statusTop;
-    root.setProperty('--status-line',
-                     fitted.px(status + fixed.layout.statusHeight) - fitted.px(status) - 2 + 'px');
+    const bar = state.statusBar;
+    root.setProperty('--status-line', fitted.px(bar[1] + bar[3]) - fitted.px(bar[1]) - 2 + 'px');
   }
   const px = (twips) => fitted.px(twips) + 'px';
-  // A box by its edges, each rounded on its own, so that boxes that meet in the game meet on
-  // the screen.
-  function put(element, left, top, width, height) {
+  // A box of the game's by its edges, each rounded on its own, so that boxes that meet in the
+  // game meet on the screen.
+  function put(element, [left, top, width, height]) {
     element.style.left = px(left);
     element.style.top = px(top);
     element.style.width = fitted.px(left + width) - fitted.px(left) + 'px';
@@ -105,17 +105,15 @@
     return element;
   }
 
-  const layout = fixed.layout;
-  const options = layout.optionLefts.map((left, i) => {
+  const options = [1, 2, 3, 4].map((n) => {
     const option = make('option', 'radio');
-    option.id = 'optPaal' + (i + 1);
+    option.id = 'optPaal' + n;
     option.setAttribute('aria-disabled', 'true');
-    option.setAttribute('aria-label', fixed.texts.poleNames[i]);
     return option;
   });
-  const poles = layout.poleLefts.map((left, i) => {
+  const poles = [1, 2, 3, 4].map((n) => {
     const pole = make('pole', 'img');
-    pole.id = 'shpPaal' + (i + 1);
+    pole.id = 'shpPaal' + n;
     return pole;
   });
   const rings = [];
@@ -186,22 +184,26 @@
     document.title = state.caption;
     $('caption').textContent = state.caption;
     board.style.width = px(state.width);
-    board.style.height = px(layout.height);
+    board.style.height = px(state.height);
     board.setAttribute('aria-label', state.board);
+    // A screen reader waits for the rings to land before it reads the board again.
+    board.setAttribute('aria-busy', String(state.gliding));
     state.poles.forEach((pole, i) => {
       poles[i].hidden = !pole.visible;
       poles[i].classList.toggle('hinted', pole.hinted);
       poles[i].setAttribute('aria-label', pole.name);
-      put(poles[i], layout.poleLefts[i], layout.poleTop, layout.poleWidth, layout.poleHeight);
-      options[i].hidden = !pole.visible;
-      options[i].setAttribute('aria-checked', String(pole.selected));
-      put(options[i], layout.optionLefts[i], layout.optionTop, layout.optionSize,
-          layout.optionSize);
+      put(poles[i], pole.box);
+    });
+    state.options.forEach((option, i) => {
+      options[i].hidden = !option.visible;
+      options[i].setAttribute('aria-checked', String(option.selected));
+      options[i].setAttribute('aria-label', option.name);
+      put(options[i], option.box);
     });
     state.rings.forEach((ring, i) => {
       const element = rings[i];
       element.hidden = !ring.visible;
-      put(element, ring.left, ring.top, ring.width, ring.height);
+      put(element, ring.box);
       element.style.background = ring.colour;
       element.style.borderColor = `${ring.light} ${ring.dark} ${ring.dark} ${ring.light}`;
       element.classList.toggle('hinted', ring.hinted);
@@ -209,24 +211,23 @@
         element.setAttribute('aria-label', ring.name);
       }
     });
-    put(status, 0, layout.statusTop, state.width, layout.statusHeight);
+    put(status, state.statusBar);
     status.hidden = false;
-    let panelLeft = 0;
-    state.panels.forEach((text, i) => {
-      panels[i].textContent = text;
-      const right = panelLeft + state.panelWidths[i];
-      panels[i].style.width = fitted.px(right) - fitted.px(panelLeft) + 'px';
-      panelLeft = right;
+    state.panels.forEach((panel, i) => {
+      panels[i].textContent = panel.text;
+      const [left, , width] = panel.box;
+      panels[i].style.width = fitted.px(left + width) - fitted.px(left) + 'px';
     });
-    hint.textContent = state.hint;
-    hint.hidden = state.hint === '';
-    put(hint, ...state.hintBox);
-    // As tall as its words need where they take two lines.
-    hint.style.minHeight = hint.style.height;
-    hint.style.height = 'auto';
+    hint.hidden = !state.hint;
+    if (state.hint) {
+      hint.textContent = state.hint.words;
+      put(hint, state.hint.box);
+      // As tall as its words need where they take two lines.
+      hint.style.minHeight = hint.style.height;
+      hint.style.height = 'auto';
+    }
     if (state.lift) {
-      const ring = state.rings[state.lift.ring - 1];
-      put(outline, state.lift.left, state.lift.top, ring.width, ring.height);
+      put(outline, state.lift.box);
       outline.setAttribute('aria-label', state.lift.name);
       outline.hidden = false;
     } else {
@@ -249,7 +250,10 @@
       scores.written();
     }
     clearTimeout(wakeTimer);
-    if (state.wake >= 0) {
+    cancelAnimationFrame(glideFrame);
+    if (state.gliding) {
+      glideFrame = requestAnimationFrame(() => call(game._pylons_wake)); // the screen's next frame
+    } else if (state.wake >= 0) {
       wakeTimer = setTimeout(() => call(game._pylons_wake), state.wake);
     }
     if (state.unloaded) {
@@ -423,6 +427,11 @@
   frame.hidden = false;
   pageBuilt(true);
   await started;
+  // A player who asked the browser for less motion sees no ring glide.
+  const lessMotion = matchMedia('(prefers-reduced-motion: reduce)');
+  const motion = () => call(game._pylons_less_motion, lessMotion.matches ? 1 : 0);
+  motion();
+  lessMotion.addEventListener('change', motion);
   frame.style.visibility = '';
   board.focus();
   requestAnimationFrame(() => performance.mark('pylons-board')); // the first board is drawn
