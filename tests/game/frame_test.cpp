@@ -1,0 +1,308 @@
+// The frame a frontend paints after each call, and the rings that glide in it: where a ring is
+// drawn at each moment of a glide, what an input does to a glide, what a player who asked for
+// less motion sees, when the game asks to be woken, and what a frame holds of a hint, a held
+// ring and the narrow window of three poles.
+
+#include "game/layout.h"
+#include "game/player_input.h"
+#include "support/case_name.h"
+#include "support/game_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <functional>
+#include <ostream>
+
+namespace pylons {
+
+std::ostream& operator<<(std::ostream& out, const Box& box) {
+    return out << "{" << box.left << ", " << box.top << ", " << box.width << ", " << box.height
+               << "}";
+}
+
+namespace {
+
+using testing::GameFixture;
+using testing::Layout;
+using testing::LayoutOf;
+
+constexpr int kGlide = PlayerInput::kGlideMs;
+
+struct Glides : ::testing::Test {
+    GameFixture f;
+    PlayerInput input{f.game};
+
+    Box RingBox(int ring) {
+        return input.TakeFrame().rings[static_cast<std::size_t>(ring - 1)].box;
+    }
+    void Later(std::int64_t ms) { f.desktop.now += ms; }
+};
+
+// Ring 1 of level 3's starting tower (225 by 375, at 477.5 across and 3000 down) on its way to
+// the foot of pole 3 (3117.5, 3720) and back: up until its foot clears the poles' tops (down to
+// 105), across, and down, 9,150 units in all at an even speed.
+constexpr Box kOnTower{477.5, 3000, 225, 375};
+constexpr Box kOnPole3{3117.5, 3720, 225, 375};
+constexpr std::array<Box, 5> kThere = {kOnTower,
+                                       {477.5, 712.5, 225, 375},
+                                       {2157.5, 105, 225, 375},
+                                       {3117.5, 1432.5, 225, 375},
+                                       kOnPole3};
+constexpr std::array<Box, 5> kBack = {kOnPole3,
+                                      {3117.5, 1432.5, 225, 375},
+                                      {2157.5, 105, 225, 375},
+                                      {477.5, 712.5, 225, 375},
+                                      kOnTower};
+
+struct GlideCase {
+    const char* what;
+    std::function<void(Glides&)> before; // what leads up to the move, untimed
+    std::function<void(Glides&)> move;
+    std::array<Box, 5> boxes; // ring 1 at 0, a quarter, a half, three quarters and the end
+};
+
+void PrintTo(const GlideCase& row, std::ostream* out) {
+    *out << row.what;
+}
+
+class GlidingMoves : public Glides, public ::testing::WithParamInterface<GlideCase> {};
+
+TEST_P(GlidingMoves, GoUpAcrossAndDownInTheirTime) {
+    GetParam().before(*this);
+    const double moves = f.game.Moves() + 1;
+    GetParam().move(*this);
+    EXPECT_EQ(f.game.Moves(), moves) << "the move counts at once";
+    for (std::size_t quarter = 0; quarter < 5; ++quarter) {
+        const Frame frame = input.TakeFrame();
+        EXPECT_EQ(frame.rings[0].box, GetParam().boxes[quarter]) << quarter << " quarters";
+        EXPECT_EQ(frame.gliding, quarter < 4) << quarter << " quarters";
+        Later(kGlide / 4);
+    }
+    EXPECT_EQ(RingBox(2), (Box{402.5, 3360, 375, 375})) << "the ring beneath stays";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LevelThree, GlidingMoves,
+    ::testing::Values(GlideCase{"pole keys", [](Glides&) {},
+                                [](Glides& test) {
+                                    test.input.Key(GameKey::Pole1);
+                                    test.input.Key(GameKey::Pole3);
+                                },
+                                kThere},
+                      GlideCase{"two taps",
+                                [](Glides& test) {
+                                    test.input.PointerDown(667.5, 300, Pointer::Finger);
+                                    test.input.PointerUp(667.5, 300);
+                                },
+                                [](Glides& test) {
+                                    test.input.PointerDown(3337.5, 300, Pointer::Finger);
+                                    test.input.PointerUp(3337.5, 300);
+                                },
+                                kThere},
+                      GlideCase{"undo",
+                                [](Glides& test) {
+                                    test.f.Move(1, 3);
+                                    test.Later(kGlide);
+                                },
+                                [](Glides& test) { test.input.Run(Command::Undo); }, kBack},
+                      GlideCase{"a step of solve", [](Glides&) {},
+                                [](Glides& test) { test.input.Run(Command::Solve); }, kThere}),
+    testing::ByWhat());
+
+TEST_F(Glides, ADragLandsAtOnce) {
+    const auto [x, y] = testing::RingCentre(f.game, 1);
+    input.PointerDown(x, y);
+    input.PointerMove(3337.5, 300, true);
+    input.PointerUp(3337.5, 300);
+    const Frame frame = input.TakeFrame();
+    EXPECT_EQ(frame.rings[0].box, kOnPole3);
+    EXPECT_FALSE(frame.gliding);
+}
+
+TEST_F(Glides, RestartTakesEveryRingThatMovedHome) {
+    f.Moves({{1, 3}, {1, 2}});
+    input.Run(Command::Restart);
+    Later(kGlide / 2);
+    const Frame frame = input.TakeFrame();
+    EXPECT_TRUE(frame.gliding);
+    EXPECT_EQ(frame.rings[0].box.top, 105) << "ring 1 crosses over the poles";
+    EXPECT_EQ(frame.rings[2].box, (Box{342.5, 3720, 495, 375})) << "ring 3 never left";
+    EXPECT_EQ(LayoutOf(f.game), (Layout{{{3, 2, 1}, {}, {}, {}}})) << "the tower stands at once";
+    Later(kGlide / 2);
+    EXPECT_EQ(RingBox(1), kOnTower);
+    EXPECT_EQ(RingBox(2), (Box{402.5, 3360, 375, 375}));
+}
+
+// Any input while ring 1 is half way from pole 1 to pole 3: the ring lands where it goes, then
+// the input does what it does.
+struct InputCase {
+    const char* what;
+    std::function<void(PlayerInput&)> input;
+    Box ring1;  // where ring 1 is drawn right after the input
+    int lifted; // the ring in hand after it, 0 for none
+    double moves;
+};
+
+void PrintTo(const InputCase& row, std::ostream* out) {
+    *out << row.what;
+}
+
+class InputsInAGlide : public Glides, public ::testing::WithParamInterface<InputCase> {};
+
+TEST_P(InputsInAGlide, LandTheRingThenApply) {
+    input.Key(GameKey::Pole1);
+    input.Key(GameKey::Pole3);
+    Later(kGlide / 2);
+    ASSERT_TRUE(input.TakeFrame().gliding);
+    GetParam().input(input);
+    const Frame frame = input.TakeFrame();
+    EXPECT_EQ(frame.rings[0].box, GetParam().ring1);
+    EXPECT_EQ(frame.outline ? frame.outline->ring : 0, GetParam().lifted);
+    EXPECT_EQ(f.game.Moves(), GetParam().moves);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    HalfWay, InputsInAGlide,
+    ::testing::Values(
+        InputCase{"a press on ring 2", [](PlayerInput& in) { in.PointerDown(607.5, 3547.5); },
+                  kOnPole3, 2, 1},
+        InputCase{"pole 1's key", [](PlayerInput& in) { in.Key(GameKey::Pole1); }, kOnPole3, 2, 1},
+        InputCase{"undo, which glides back from where the ring landed",
+                  [](PlayerInput& in) { in.Run(Command::Undo); }, kOnPole3, 0, 2},
+        InputCase{"a menu opened", [](PlayerInput& in) { in.MenuOpened(); }, kOnPole3, 0, 1}),
+    testing::ByWhat());
+
+TEST_F(Glides, LessMotionLandsEveryRingAtOnce) {
+    input.SetLessMotion(true);
+    input.Key(GameKey::Pole1);
+    input.Key(GameKey::Pole3);
+    Frame frame = input.TakeFrame();
+    EXPECT_EQ(frame.rings[0].box, kOnPole3);
+    EXPECT_FALSE(frame.gliding);
+    input.Run(Command::Undo);
+    Later(kGlide / 2);
+    frame = input.TakeFrame();
+    EXPECT_EQ(frame.rings[0].box, kOnTower);
+    EXPECT_FALSE(frame.gliding);
+
+    // Asked for while a ring glides, it lands it.
+    input.SetLessMotion(false);
+    input.Run(Command::Redo);
+    Later(kGlide / 2);
+    ASSERT_TRUE(input.TakeFrame().gliding);
+    input.SetLessMotion(true);
+    EXPECT_EQ(RingBox(1), kOnPole3);
+}
+
+TEST_F(Glides, TheGameWakesForFramesOnlyWhileARingGlides) {
+    Frame frame = input.TakeFrame();
+    EXPECT_FALSE(frame.gliding);
+    EXPECT_FALSE(frame.wakeMs) << "an idle game never wakes";
+    input.Key(GameKey::Pole1);
+    input.Key(GameKey::Pole3);
+    frame = input.TakeFrame();
+    EXPECT_TRUE(frame.gliding) << "the screen's next frame";
+    EXPECT_EQ(frame.wakeMs, 1000) << "and the clock's next second, which the move started";
+    Later(kGlide - 1);
+    EXPECT_TRUE(input.TakeFrame().gliding);
+    Later(1);
+    frame = input.TakeFrame();
+    EXPECT_FALSE(frame.gliding);
+    EXPECT_EQ(frame.wakeMs, 1000 - kGlide);
+}
+
+TEST_F(Glides, SolveKeepsItsHalfSecondAndItsRingsGlideBetween) {
+    input.Run(Command::Solve);
+    EXPECT_EQ(f.game.Moves(), 1);
+    Later(kGlide);
+    input.Wake();
+    EXPECT_FALSE(input.TakeFrame().gliding);
+    EXPECT_EQ(f.game.Moves(), 1) << "no step before its half second";
+    Later(PlayerInput::kSolveStepMs - kGlide);
+    input.Wake();
+    EXPECT_EQ(f.game.Moves(), 2);
+    EXPECT_TRUE(input.TakeFrame().gliding);
+}
+
+// What a frame holds.
+TEST_F(Glides, AHintedPositionShowsItsRingItsPoleAndItsWords) {
+    input.Run(Command::Hint);
+    const Frame frame = input.TakeFrame();
+    ASSERT_TRUE(frame.hint);
+    EXPECT_EQ(frame.hint->words, "Hint: ring 1 to pole 3, 7 moves to go");
+    EXPECT_EQ(frame.hint->box, (Box{60, 600, 4005 - 120, 300}));
+    for (int n = 1; n <= 9; ++n) {
+        EXPECT_EQ(frame.rings[static_cast<std::size_t>(n - 1)].hinted, n == 1) << "ring " << n;
+    }
+    for (int p = 1; p <= 4; ++p) {
+        EXPECT_EQ(frame.poles[static_cast<std::size_t>(p - 1)].hinted, p == 3) << "pole " << p;
+    }
+}
+
+TEST_F(Glides, AHeldRingShowsItsOutlineAboveItsPole) {
+    input.Key(GameKey::Pole1);
+    const Frame frame = input.TakeFrame();
+    ASSERT_TRUE(frame.outline);
+    EXPECT_EQ(frame.outline->ring, 1);
+    EXPECT_EQ(frame.outline->box, (Box{477.5, PaalBase::SlotTop(4), 225, 375}));
+    EXPECT_TRUE(frame.outline->held);
+    EXPECT_EQ(frame.outline->name, "Ring 1 lifted");
+    EXPECT_EQ(frame.rings[0].box, kOnTower) << "the ring itself stays until it is put down";
+}
+
+TEST_F(Glides, TheNarrowWindowOfThreePolesFitsItsStatusBar) {
+    const Frame frame = input.TakeFrame();
+    EXPECT_EQ(frame.width, 4005);
+    EXPECT_EQ(frame.height, layout::kClientHeight);
+    EXPECT_EQ(frame.caption, "Pylons - Level 3");
+    EXPECT_EQ(frame.statusBar, (Box{0, 4200, 4005, 375}));
+    const std::array<Box, 3> panels = {Box{0, 4200, 1200, 375}, Box{1200, 4200, 2055, 375},
+                                       Box{3255, 4200, 750, 375}};
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(frame.panels[i].box, panels[i]) << "panel " << i + 1;
+    }
+    EXPECT_EQ(frame.panels[0].text, "Moves 0");
+    EXPECT_TRUE(frame.poles[2].visible && frame.options[2].visible);
+    EXPECT_FALSE(frame.poles[3].visible || frame.options[3].visible);
+    EXPECT_FALSE(frame.rings[3].visible);
+    EXPECT_EQ(frame.rings[3].name, "") << "a ring the level has not is not read out";
+    EXPECT_TRUE(frame.options[0].selected);
+    EXPECT_EQ(frame.options[1].name, "Pole 2");
+    EXPECT_TRUE(frame.enabled[static_cast<std::size_t>(Command::Hint)]);
+    EXPECT_FALSE(frame.enabled[static_cast<std::size_t>(Command::Undo)]);
+}
+
+TEST_F(Glides, AWindowCountedFromItsOutsideHasItsFrameTakenOff) {
+    input.SetFrameWidth(225);
+    const Frame frame = input.TakeFrame();
+    EXPECT_EQ(frame.width, 3780);
+    EXPECT_EQ(frame.window.width, 4005);
+    EXPECT_EQ(frame.statusBar.width, 3780);
+    EXPECT_EQ(frame.panels[1].box.width, 3780 - 1200 - 750);
+}
+
+// The game as a frontend plays it, through PlayerInput alone: what it says and beeps comes with
+// the frames, once each.
+TEST(PlayedGame, SaysAndBeepsInItsFramesOnce) {
+    testing::TempDir dir;
+    testing::FakeDesktop desktop;
+    PlayerInput input(desktop, dir.path() / "HiScore.Dat");
+    input.Start({1024 * 15, 768 * 15}, 4575);
+    Frame frame = input.TakeFrame();
+    EXPECT_EQ(frame.said, "Level 3. Pole 1: rings 3, 2, 1. Poles 2 and 3: no rings");
+    EXPECT_EQ(input.TakeFrame().said, "") << "said once";
+    desktop.names = {"Ann"};
+    for (const auto& [from, to] : testing::Solve(3, 3)) {
+        input.Key(static_cast<GameKey>(from));
+        input.Key(static_cast<GameKey>(to));
+    }
+    frame = input.TakeFrame();
+    EXPECT_EQ(frame.beeps, 1) << "the level's end";
+    EXPECT_EQ(frame.caption, "Pylons - Level 4");
+    EXPECT_EQ(input.TakeFrame().beeps, 0);
+    EXPECT_EQ(frame.window.placings, 2) << "placed at the start, and again at level 4";
+}
+
+} // namespace
+} // namespace pylons
