@@ -84,6 +84,10 @@ public:
     // Runs before a dialog opens, so that the window behind it shows the board as it is now (a
     // finishing move asks its questions before the frontend would draw the drop).
     void BeforeDialogs(std::function<void()> show) { beforeDialog_ = std::move(show); }
+    // The time the game counts, from another clock than the system's: for checks that move it
+    // by hand, to see a gliding ring half way.
+    void SetClock(std::function<std::int64_t()> now) { clock_ = std::move(now); }
+    std::int64_t Milliseconds() override { return clock_ ? clock_() : Desktop::Milliseconds(); }
 
     std::optional<Answer> Ask(const Question& question) final {
         if (beforeDialog_) {
@@ -101,6 +105,7 @@ protected:
 
 private:
     std::function<void()> beforeDialog_;
+    std::function<std::int64_t()> clock_;
 };
 
 } // namespace pylons

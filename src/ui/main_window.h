@@ -8,6 +8,7 @@
 
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <map>
 
 class QAction;
@@ -44,6 +45,8 @@ public:
     void Refresh();
     // Whether the desktop asked for less motion: no ring glides.
     bool LessMotion() const { return lessMotion_; }
+    // The time the game counts, from a clock a check moves by hand.
+    void SetClock(std::function<std::int64_t()> now) { desktop_.SetClock(std::move(now)); }
 
 protected:
     void changeEvent(QEvent* event) override;

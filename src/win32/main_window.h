@@ -10,6 +10,7 @@
 #include <windows.h>
 
 #include <filesystem>
+#include <functional>
 
 namespace pylons {
 
@@ -29,6 +30,8 @@ public:
     void Open(const std::filesystem::path& file);
     // What the game says of the window now, for the checks that drive it from inside.
     const PlayerInput& Input() const { return input_; }
+    // The time the game counts, from a clock a check moves by hand.
+    void SetClock(std::function<std::int64_t()> now) { desktop_.SetClock(std::move(now)); }
 
 private:
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

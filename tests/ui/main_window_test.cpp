@@ -584,6 +584,60 @@ private slots:
         QCOMPARE(TopRing(2)->objectName(), QStringLiteral("picRing2"));
     }
 
+    // A ring put down by its keys glides there, the move counted at once; the window asks for
+    // frames while it glides and draws it half way at half its time (the game's clock is moved
+    // by hand here, so that a busy machine shows the same).
+    void aRingMovedByItsKeysGlides() {
+        std::int64_t now = 1'000'000;
+        Open();
+        window_->SetClock([&now] { return now; });
+        QWidget* ring = Child("picRing1");
+        const QRect start = ring->geometry();
+        const QRect end(ToPixels(3117.5), ToPixels(PaalBase::SlotTop(1)), start.width(),
+                        start.height());
+        QTest::keyClick(window_.get(), Qt::Key_1);
+        QTest::keyClick(window_.get(), Qt::Key_3);
+        QCOMPARE(Panel(1), QStringLiteral("Moves = 1"));
+        QCOMPARE(ring->geometry(), start);
+        now += PlayerInput::kGlideMs / 2; // up its pole (2,895 units), then 1,680 of the way across
+        QTRY_COMPARE(ring->geometry().topLeft(), QPoint(ToPixels(2157.5), ToPixels(105)));
+        const QString folder = qEnvironmentVariable("PYLONS_SCREENSHOTS");
+        if (!folder.isEmpty()) {
+            QDir().mkpath(folder);
+            QVERIFY(window_->grab().save(folder + QStringLiteral("/glide-half-way.png")));
+        }
+        now += PlayerInput::kGlideMs / 2;
+        QTRY_COMPARE(ring->geometry(), end);
+        window_->SetClock({});
+    }
+
+    // A desktop whose player turned animations off (here gsettings, as GNOME's settings say it
+    // where no portal answers): the ring is where it goes as soon as the key is pressed.
+    void lessMotionLandsTheRingAtOnce() {
+        QTemporaryDir tools;
+        QFile gsettings(tools.filePath(QStringLiteral("gsettings")));
+        QVERIFY(gsettings.open(QIODevice::WriteOnly));
+        gsettings.write("#!/bin/sh\n"
+                        "[ \"$*\" = \"get org.gnome.desktop.interface enable-animations\" ] && "
+                        "echo false\n");
+        gsettings.close();
+        gsettings.setPermissions(gsettings.permissions() | QFileDevice::ExeOwner);
+        const QByteArray path = qgetenv("PATH");
+        const QByteArray bus = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+        qputenv("PATH", QFile::encodeName(tools.path()) + ":" + path);
+        qunsetenv("DBUS_SESSION_BUS_ADDRESS"); // no portal to ask: gsettings says
+        Open();
+        qputenv("PATH", path);
+        if (!bus.isEmpty()) {
+            qputenv("DBUS_SESSION_BUS_ADDRESS", bus);
+        }
+        QTRY_VERIFY(window_->LessMotion());
+        QTest::keyClick(window_.get(), Qt::Key_1);
+        QTest::keyClick(window_.get(), Qt::Key_3);
+        QCOMPARE(Child("picRing1")->geometry().topLeft(),
+                 QPoint(ToPixels(3117.5), ToPixels(PaalBase::SlotTop(1))));
+    }
+
     // H shows the hint on the board (the ring framed, the pole gold, the words on top), names
     // it for screen readers; the next move or a few seconds take it away.
     void aHintIsDrawnSaidAndGone() {

@@ -190,6 +190,51 @@ void CaptureTakenAway(const Board& board) {
     CHECK(GetCapture() == nullptr);
 }
 
+// A ring put down by its keys glides there: half way at half its time (the game's clock is moved
+// by hand, so that a busy machine shows the same), then where it goes. With Windows' animation
+// of the client area turned off, the next one is there at once.
+void RingsGlide(pylons::Win32MainWindow& window, const Board& board) {
+    HWND main = board.main;
+    std::int64_t now = 5'000'000;
+    window.SetClock([&now] { return now; });
+    SendMessageW(
+        main, WM_COMMAND,
+        static_cast<WPARAM>(pylons::kCommandBase + static_cast<int>(pylons::Command::Restart)), 0);
+    HWND ring1 = GetDlgItem(main, 1);
+    const UINT dpi = GetDpiForWindow(main);
+    const auto px = [dpi](double twips) {
+        return pylons::TwipsToPixels(twips, dpi);
+    };
+    const auto at = [&](double left, double top) {
+        const RECT place = PlaceOf(ring1);
+        return place.left == px(left) && place.top == px(top);
+    };
+    now += pylons::PlayerInput::kGlideMs; // every ring that moved is home again
+    CHECK(WaitFor([&] { return at(477.5, 3000); }));
+    for (const WPARAM key : {WPARAM{'1'}, WPARAM{'3'}}) {
+        SendMessageW(main, WM_KEYDOWN, key, 0);
+        SendMessageW(main, WM_KEYUP, key, 0);
+    }
+    CHECK(board.Panel(0) != L"Moves 0");
+    now += pylons::PlayerInput::kGlideMs / 2;
+    CHECK(WaitFor([&] { return at(2157.5, 105); }));
+    now += pylons::PlayerInput::kGlideMs / 2;
+    CHECK(WaitFor([&] { return at(3117.5, 3720); }));
+
+    // Wine changes the setting but tells no window: the window is told as Windows tells it.
+    CHECK(SystemParametersInfoW(SPI_SETCLIENTAREAANIMATION, 0, nullptr, SPIF_SENDCHANGE) != FALSE);
+    SendMessageW(main, WM_SETTINGCHANGE, SPI_SETCLIENTAREAANIMATION, 0);
+    for (const WPARAM key : {WPARAM{'3'}, WPARAM{'2'}}) {
+        SendMessageW(main, WM_KEYDOWN, key, 0);
+        SendMessageW(main, WM_KEYUP, key, 0);
+    }
+    CHECK(at(1797.5, 3720));
+    SystemParametersInfoW(SPI_SETCLIENTAREAANIMATION, 0, reinterpret_cast<PVOID>(TRUE),
+                          SPIF_SENDCHANGE);
+    SendMessageW(main, WM_SETTINGCHANGE, SPI_SETCLIENTAREAANIMATION, 0);
+    window.SetClock({});
+}
+
 // Under high contrast the board beside the rings is drawn in the scheme's colours, each unlike
 // the board's own face; without it, in the game's. (Wine has no high-contrast switch, so the
 // choice is checked here rather than on the screen.)
@@ -300,6 +345,7 @@ int main(int argc, char** argv) {
         HighContrastColours();
         ReleasedOverTheFrame(board);
         CaptureTakenAway(board);
+        RingsGlide(window, board);
         PlayedFromInside(window, board, (dir / L"HiScore.Dat").wstring());
         DestroyWindow(window.Handle());
         Pump();
