@@ -53,6 +53,22 @@ def storage_faults(unreadable=False, store_delay_ms=0):
 """ % ("true" if unreadable else "false", store_delay_ms)
 
 
+# A script run before the page's own: the page's clock (performance.now, which the game reads
+# through emscripten) held at a time the test sets, until it lets go.
+HELD_CLOCK = """
+(() => {
+  const real = performance.now.bind(performance);
+  let held = null;
+  performance.now = () => (held === null ? real() : held);
+  window.heldClock = {
+    hold: () => (held = real()),
+    at: (ms) => { held = ms; },
+    release: () => { held = null; },
+  };
+})();
+"""
+
+
 class WebPlayer(Player):
     def __init__(self, args):
         out = os.path.abspath(args.out)
@@ -354,6 +370,46 @@ class WebPlayer(Player):
         self.wait_for("a finger's drag moved nothing", lambda: self.moves() == "Moves = 1")
         self.shot("touch")
 
+    def step_rings_glide(self):
+        """A ring put down by its keys glides: half way at half its time (the page's clock is
+        held by hand here, so that a busy machine shows the same), then where it goes. With the
+        browser asking for less motion, the next one is there at once."""
+        self.load_page(faults=HELD_CLOCK)
+        self.stacks = [[3, 2, 1], [], []]
+
+        def ring_1_at(left, top):
+            """Whether ring 1 is drawn at this place of the board, in window units."""
+            return self.js("""
+                const s = parseFloat(getComputedStyle(document.documentElement)
+                                       .getPropertyValue('--s'));
+                const board = document.getElementById('board').getBoundingClientRect();
+                const ring = document.getElementById('picRing1').getBoundingClientRect();
+                const near = (a, b) => Math.abs(a - b) <= 1;
+                return near(ring.left - board.left, arguments[0] / 15 * s) &&
+                       near(ring.top - board.top, arguments[1] / 15 * s);""", left, top)
+
+        start = self.js("return window.heldClock.hold()")
+        self.keys("1", "3")
+        self.wait_for("the pole keys moved nothing", lambda: self.moves() == "Moves = 1")
+        check(ring_1_at(477.5, 3000), "ring 1 left before its time")
+        self.js("window.heldClock.at(arguments[0])", start + 100)
+        self.wait_for("ring 1 was never drawn half way", lambda: ring_1_at(2157.5, 105))
+        self.shot("glide-half-way")
+        self.js("window.heldClock.at(arguments[0])", start + 200)
+        self.wait_for("ring 1 never landed on pole 3", lambda: ring_1_at(3117.5, 3720))
+        self.js("window.heldClock.release()")
+
+        self.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {
+            "features": [{"name": "prefers-reduced-motion", "value": "reduce"}]})
+        try:
+            self.wait_for("the page did not hear of less motion", lambda: self.js(
+                "return matchMedia('(prefers-reduced-motion: reduce)').matches"))
+            self.keys("3", "2")
+            self.wait_for("the pole keys moved nothing", lambda: self.moves() == "Moves = 2")
+            check(ring_1_at(1797.5, 3720), "with less motion, ring 1 was not at once on pole 2")
+        finally:
+            self.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"features": []})
+
     def step_two_tabs_at_once(self):
         """Two tabs, each one move from the end of level 3, both finish, and their names are
         entered one right after the other while the first tab's storage is slow to take its
@@ -504,7 +560,7 @@ def main():
              player.step_high_score_window, player.step_about_and_the_links,
              player.step_save_open_and_a_foreign_file,
              player.step_games_between_the_desktop_and_the_web,
-             player.step_reload_keeps_the_scores, player.step_a_finger,
+             player.step_reload_keeps_the_scores, player.step_a_finger, player.step_rings_glide,
              player.step_two_tabs_at_once,
              player.step_storage_that_cannot_be_read,
              player.step_a_new_version_is_taken_up, player.step_page_says_nothing_wrong,
