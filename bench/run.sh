@@ -4,7 +4,8 @@
 #   - start-up to the first painted frame (hyperfine, medians);
 #   - peak resident memory of those runs (medians);
 #   - wake-ups and CPU time over 30 s of idling, with the game's clock stopped and running;
-#   - the cost of one drag-move event (Google Benchmark, p50 and p99);
+#   - the cost of one drag-move event and of one frame of a gliding ring (Google Benchmark, p50
+#     and p99);
 #   - the cost of a hint at level 9, first and later, and what the solver keeps.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -80,12 +81,13 @@ sleep 2
 read -r running_wakeups running_cpu < <(idle_of $game)
 kill $game
 
-# One drag-move event.
+# One drag-move event, and one frame of a gliding ring.
 "$work/pylons_drag_bench" --benchmark_format=json >"$work/drag.json" 2>/dev/null
-read -r p50 p99 < <(python3 -c '
+read -r p50 p99 glide50 glide99 < <(python3 -c '
 import json, sys
-b = json.load(open(sys.argv[1]))["benchmarks"][0]
-print("%.1f %.1f" % (b["p50_us"], b["p99_us"]))' "$work/drag.json")
+b = {x["name"].split("/")[0]: x for x in json.load(open(sys.argv[1]))["benchmarks"]}
+print("%.1f %.1f %.1f %.1f" % (b["DragMove"]["p50_us"], b["DragMove"]["p99_us"],
+                               b["GlideFrame"]["p50_us"], b["GlideFrame"]["p99_us"]))' "$work/drag.json")
 
 # The hint at level 9: the first of a level builds the solver's table, later ones look it up.
 "$bin/bench/pylons_solver_bench" --benchmark_format=json >"$work/solver.json" 2>/dev/null
@@ -107,6 +109,8 @@ cat <<TABLE
 | CPU time in ${idle} s, clock running | ${running_cpu} ms | | | |
 | one drag-move event (hit test, game, repaint), p50 | ${p50} µs | | | |
 | one drag-move event, p99 | ${p99} µs | | | < 1000 µs |
+| one frame of a gliding ring (the game's frame, repaint), p50 | ${glide50} µs | | | |
+| one frame of a gliding ring, p99 | ${glide99} µs | | | < 1000 µs |
 | first hint at level 9 (builds the solver), mean of 50 | ${cold} ms | | | ≤ 20 ms |
 | later hint at level 9, mean of 2,000 | ${warm} µs | | | ≤ 1 ms |
 | memory the solver keeps at level 9 | ${kept} KiB | | | < 1 MiB |

@@ -3,7 +3,9 @@
 # bare window with the common controls 6 the game's window is made of (a status bar, option
 # buttons), all under wine in one run on one X server, and prints the table for
 # docs/performance.md: start-up to the first painted frame and peak resident memory (medians of
-# alternating runs, wine's own start included alike), and the size of Pylons.exe.
+# alternating runs, wine's own start included alike), and the size of Pylons.exe; and from inside
+# the game's window, its timer wake-ups in ten seconds idle and the cost of one frame of a
+# gliding ring.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/ensure-packages.sh
@@ -12,7 +14,7 @@ ensure_packages build-essential cmake ninja-build g++-mingw-w64-x86-64-posix win
 runs=${RUNS:-21}
 cmake --preset windows >/dev/null
 cmake --build --preset windows --target pylons_win pylons_win_first_paint bare_win32 \
-    bare_win32_controls >/dev/null
+    bare_win32_controls pylons_win_glide_bench >/dev/null
 
 work=$(mktemp -d)
 trap '/usr/lib/wine/wineserver -k 2>/dev/null || true; kill $(jobs -p) 2>/dev/null || true; wait 2>/dev/null || true; rm -rf "$work"' EXIT
@@ -26,6 +28,10 @@ mkdir "$work/game" "$work/bare" "$work/controls"
 cp build/windows/pylons_win_first_paint.exe "$work/game/"
 cp build/windows/bare_win32.exe "$work/bare/"
 cp build/windows/bare_win32_controls.exe "$work/controls/"
+mkdir "$work/glide"
+cp build/windows/pylons_win_glide_bench.exe "$work/glide/"
+read -r idle_timers glide50 glide99 < <(cd "$work/glide" && /usr/lib/wine/wine64 ./pylons_win_glide_bench.exe | tr -d '\r')
+export idle_timers glide50 glide99
 /usr/bin/python3 - "$runs" "$work" build/windows/bin/Pylons.exe <<'PY'
 import os, statistics, subprocess, sys, time
 runs, work, exe = int(sys.argv[1]), sys.argv[2], sys.argv[3]
@@ -54,4 +60,11 @@ print("| start-up to the first painted frame, median of %d (ms) | %.0f | %.0f | 
 print("| peak resident memory, median (MiB) | %.1f | %.1f | %.1f | %.2f | %.2f |"
       % (m["game"], m["bare"], m["controls"], m["game"] / m["bare"], m["game"] / m["controls"]))
 print("| size of Pylons.exe (bytes) | %d | | | | |" % os.path.getsize(exe))
+print()
+print("| measure | Pylons.exe |")
+print("|---|---|")
+print("| timer wake-ups in 10 s idle, the clock stopped | %s |" % os.environ["idle_timers"])
+print("| one frame of a gliding ring (woken, the game's frame, drawn), p50 (µs) | %s |"
+      % os.environ["glide50"])
+print("| one frame of a gliding ring, p99 (µs) | %s |" % os.environ["glide99"])
 PY

@@ -17,6 +17,7 @@ import statistics
 import sys
 import tempfile
 import threading
+import time
 
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
@@ -62,6 +63,61 @@ def serve(folder, handler_class=QuietHandler):
     server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
     threading.Thread(target=server.serve_forever, daemon=True).start()
     return "http://127.0.0.1:%d/" % server.server_address[1]
+
+
+# Run before the page's own script: every frame the page asks for, and every timer it sets,
+# counted, and each frame's work timed (the game's frame and the board drawn and laid out).
+COUNTING = """
+(() => {
+  const counts = window.pylonsCounts = {frames: 0, timers: 0, frameMs: []};
+  const frame = window.requestAnimationFrame.bind(window);
+  window.requestAnimationFrame = (callback) => frame((time) => {
+    counts.frames += 1;
+    const start = performance.now();
+    callback(time);
+    void document.getElementById('board').offsetWidth;
+    counts.frameMs.push(performance.now() - start);
+  });
+  const timer = window.setTimeout.bind(window);
+  window.setTimeout = (callback, ms, ...rest) => timer((...args) => {
+    counts.timers += 1;
+    callback(...args);
+  }, ms, ...rest);
+})();
+"""
+
+
+def glide_frames_and_idle_wakes(driver, url):
+    """On the largest screen: the page's frames and timers in ten seconds of an idle game, then
+    the work of each frame while ring 1 glides to and fro by its keys (ms, as the browser times
+    them, to its 100 µs)."""
+    script = driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": COUNTING})
+    try:
+        driver.get(url + "?counted")
+        while not driver.execute_script(
+                "return performance.getEntriesByName('pylons-board').length"):
+            pass
+        time.sleep(2)  # the start's own frames and timers are over
+        driver.execute_script("pylonsCounts.frames = 0; pylonsCounts.timers = 0;")
+        time.sleep(10)
+        idle = driver.execute_script("return [pylonsCounts.frames, pylonsCounts.timers]")
+        driver.execute_script("pylonsCounts.frameMs = []")
+        for glide in range(40):
+            for key in (("1", "3") if glide % 2 == 0 else ("3", "1")):
+                driver.execute_script(
+                    "document.dispatchEvent(new KeyboardEvent('keydown', {key: arguments[0]}))",
+                    key)
+            driver.execute_script("""
+                const done = arguments[arguments.length - 1];
+                const board = document.getElementById('board');
+                const wait = () => board.getAttribute('aria-busy') === 'true'
+                  ? setTimeout(wait, 20) : done();
+                wait();""")
+        frames = driver.execute_script("return pylonsCounts.frameMs")
+    finally:
+        driver.execute_cdp_cmd("Page.removeScriptToEvaluateOnNewDocument",
+                               {"identifier": script["identifier"]})
+    return sorted(frames), idle
 
 
 def board_time(driver, url):
@@ -160,7 +216,8 @@ def main():
             const ring = document.getElementById('picRing1').getBoundingClientRect();
             const box = board.getBoundingClientRect();
             const at = (type, x, y, buttons) => board.dispatchEvent(new PointerEvent(type,
-                {clientX: x, clientY: y, buttons, button: 0, pointerId: 1, bubbles: true}));
+                {clientX: x, clientY: y, buttons, button: 0, pointerId: 1, bubbles: true,
+                 isPrimary: true, pointerType: 'mouse'}));
             at('pointerdown', ring.left + 5, ring.top + 5, 1);
             const spent = [];
             const began = performance.now();
@@ -175,6 +232,7 @@ def main():
             at('pointerup', box.left - 50, box.top - 50, 0);
             return spent;""")
         mean = moves.pop()
+        glides, idle = glide_frames_and_idle_wakes(driver, urls["game"])
     finally:
         driver.quit()
     game, base = statistics.median(times["game"]), statistics.median(times["bare"])
@@ -199,6 +257,10 @@ def main():
     # The browser rounds performance.now() to 100 µs: the mean over all moves is the finer figure.
     print("| one drag-move on a 3840 x 2160 screen (event, game, drawing, layout), mean / p99 "
           "(µs) | %.0f / %.0f | | |" % (mean * 1000, moves[len(moves) * 99 // 100] * 1000))
+    print("| one frame of a gliding ring at 3840 x 2160 (the game's frame, drawing, layout), "
+          "%d frames, p50 / p99 (µs) | %.0f / %.0f | | |" %
+          (len(glides), glides[len(glides) // 2] * 1000, glides[len(glides) * 99 // 100] * 1000))
+    print("| frames and timers of an idle game in 10 s | %d and %d | | |" % tuple(idle))
     print()
     phone(site, bare, phone_runs)
 

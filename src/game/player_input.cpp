@@ -473,7 +473,19 @@ Frame PlayerInput::TakeFrame() {
     frame.height = layout::kClientHeight;
     frame.window = {game_.Window.Left, game_.Window.Top, game_.Window.Width, game_.Window.Height,
                     game_.Window.Centrings};
-    frame.board = game_.BoardDescription();
+    const Position position = game_.CurrentPosition();
+    if (!described_ || described_->position != position) {
+        described_ = Described{position, game_.BoardDescription(), {}, {}};
+        for (int p = 1; p <= 4; ++p) {
+            described_->poles[static_cast<std::size_t>(p - 1)] = game_.PoleDescription(p);
+        }
+        for (int n = 1; n <= 9; ++n) {
+            if (game_.picRing[static_cast<std::size_t>(n - 1)].Visible) {
+                described_->rings[static_cast<std::size_t>(n - 1)] = game_.RingDescription(n);
+            }
+        }
+    }
+    frame.board = described_->board;
     const auto& hint = game_.ShownHint;
     for (int n = 1; n <= 9; ++n) {
         const PictureBox& picture = game_.picRing[static_cast<std::size_t>(n - 1)];
@@ -492,7 +504,7 @@ Frame PlayerInput::TakeFrame() {
         ring.visible = picture.Visible;
         ring.hinted = hint && hint->ring == n;
         if (picture.Visible) {
-            ring.name = game_.RingDescription(n);
+            ring.name = described_->rings[static_cast<std::size_t>(n - 1)];
         }
     }
     for (int p = 1; p <= 4; ++p) {
@@ -502,7 +514,7 @@ Frame PlayerInput::TakeFrame() {
                     double(layout::kPoleWidth), double(layout::kPoleHeight)};
         pole.visible = game_.shpPaal[i].Visible;
         pole.hinted = hint && hint->pole == p;
-        pole.name = game_.PoleDescription(p);
+        pole.name = described_->poles[i];
         Frame::Option& option = frame.options[i];
         option.box = {double(layout::kOptionLefts[i]), double(layout::kOptionTop),
                       double(layout::kOptionSize), double(layout::kOptionSize)};

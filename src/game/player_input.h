@@ -180,6 +180,14 @@ private:
     double frameWidth_ = 0;
     std::vector<Glide> glides_;
     bool lessMotion_ = false;
+    // What screen readers read of the board, worked out again only when the rings moved.
+    struct Described {
+        Position position;
+        std::string board;
+        std::array<std::string, 4> poles;
+        std::array<std::string, 9> rings;
+    };
+    std::optional<Described> described_;
     double pressX_ = 0; // where the mouse took the lifted ring, and the ring's picture then
     double pressY_ = 0;
     double pictureLeft_ = 0;

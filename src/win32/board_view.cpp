@@ -195,7 +195,13 @@ void BoardView::Draw(HWND window, UINT dpi, const Frame& frame) {
         return TwipsToPixels(twips, dpi);
     };
     const Frame before = std::exchange(shown_, frame);
-    SetText(window, FromGameText(frame.caption));
+    // At a new DPI every control is placed afresh; otherwise only what changed since the last
+    // frame is touched, which is one ring in a glide's frame.
+    const bool fresh = dpi != drawnDpi_;
+    drawnDpi_ = dpi;
+    if (fresh || frame.caption != before.caption) {
+        SetText(window, FromGameText(frame.caption));
+    }
     // The poles are painted by the window itself: again when one shows or hides, or the hint's
     // pole changes.
     int board = 0;
@@ -208,19 +214,29 @@ void BoardView::Draw(HWND window, UINT dpi, const Frame& frame) {
     }
     for (std::size_t i = 0; i < options_.size(); ++i) {
         const Frame::Option& option = frame.options[i];
-        SendMessageW(options_[i], BM_SETCHECK, option.selected ? BST_CHECKED : BST_UNCHECKED, 0);
-        ShowWindow(options_[i], option.visible ? SW_SHOWNA : SW_HIDE);
+        if (fresh || option.selected != before.options[i].selected) {
+            SendMessageW(options_[i], BM_SETCHECK, option.selected ? BST_CHECKED : BST_UNCHECKED,
+                         0);
+        }
+        if (fresh || option.visible != before.options[i].visible) {
+            ShowWindow(options_[i], option.visible ? SW_SHOWNA : SW_HIDE);
+        }
     }
     for (std::size_t i = 0; i < rings_.size(); ++i) {
         const Frame::Ring& shown = frame.rings[i];
+        const Frame::Ring& was = before.rings[i];
         HWND ring = rings_[i];
-        Place(ring, window, px(shown.box.left), px(shown.box.top), px(shown.box.width),
-              px(shown.box.height));
-        if (shown.visible) {
+        if (fresh || shown.box != was.box) {
+            Place(ring, window, px(shown.box.left), px(shown.box.top), px(shown.box.width),
+                  px(shown.box.height));
+        }
+        if (shown.visible && (fresh || shown.name != was.name)) {
             SetText(ring, FromGameText(shown.name));
         }
-        ShowWindow(ring, shown.visible ? SW_SHOWNA : SW_HIDE);
-        if (shown.hinted != before.rings[i].hinted || shown.colour != before.rings[i].colour) {
+        if (fresh || shown.visible != was.visible) {
+            ShowWindow(ring, shown.visible ? SW_SHOWNA : SW_HIDE);
+        }
+        if (shown.hinted != was.hinted || shown.colour != was.colour) {
             InvalidateRect(ring, nullptr, FALSE); // its hint frame comes or goes
         }
     }

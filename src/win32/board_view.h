@@ -58,6 +58,7 @@ private:
     int placings_ = 0;
     int laidOutWidth_ = 0;
     UINT laidOutDpi_ = 0;
+    UINT drawnDpi_ = 0;
     int paintedBoard_ = -1;
     int hintedRing_ = 0;
     std::array<std::wstring, 3> panels_;

@@ -94,7 +94,10 @@ void Win32MainWindow::Refresh() {
     board_.LayOut(window_, dpi_, frame);
     board_.Draw(window_, dpi_, frame);
     drag_.Show(frame, dpi_);
-    ShowEnabled(GetMenu(window_), frame);
+    if (frame.enabled != enabledShown_) {
+        enabledShown_ = frame.enabled;
+        ShowEnabled(GetMenu(window_), frame);
+    }
     for (int beep = 0; beep < frame.beeps; ++beep) {
         MessageBeep(MB_OK);
     }

@@ -9,8 +9,10 @@
 
 #include <windows.h>
 
+#include <array>
 #include <filesystem>
 #include <functional>
+#include <optional>
 
 namespace pylons {
 
@@ -52,6 +54,7 @@ private:
     HWND window_ = nullptr;
     HACCEL accelerators_ = nullptr;
     UINT dpi_ = 96;
+    std::optional<std::array<bool, kCommands>> enabledShown_; // the menus' items as last shown
     bool created_ = false;
     bool closing_ = false;
 };

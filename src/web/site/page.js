@@ -86,13 +86,38 @@
     root.setProperty('--status-line', fitted.px(bar[1] + bar[3]) - fitted.px(bar[1]) - 2 + 'px');
   }
   const px = (twips) => fitted.px(twips) + 'px';
+  // An element's style, attribute or words written only when they change: a write of the same
+  // value still costs the browser a look at the page, and a screen reader an event.
+  const written = new WeakMap();
+  function write(element, key, value, apply) {
+    let last = written.get(element);
+    if (!last) {
+      written.set(element, (last = {}));
+    }
+    if (last[key] !== value) {
+      last[key] = value;
+      apply(value);
+    }
+  }
+  const style = (element, name, value) => write(element, name, value, (v) => {
+    element.style[name] = v;
+  });
+  const attribute = (element, name, value) => write(element, '@' + name, value,
+                                                      (v) => element.setAttribute(name, v));
+  const text = (element, value) => write(element, '#text', value, (v) => {
+    element.textContent = v;
+  });
+  const shown = (element, visible) => write(element, '#hidden', !visible, (v) => {
+    element.hidden = v;
+  });
   // A box of the game's by its edges, each rounded on its own, so that boxes that meet in the
-  // game meet on the screen.
-  function put(element, [left, top, width, height]) {
-    element.style.left = px(left);
-    element.style.top = px(top);
-    element.style.width = fitted.px(left + width) - fitted.px(left) + 'px';
-    element.style.height = fitted.px(top + height) - fitted.px(top) + 'px';
+  // game meet on the screen; `grow` lets the element be taller where its words need it.
+  function put(element, [left, top, width, height], grow) {
+    style(element, 'left', px(left));
+    style(element, 'top', px(top));
+    style(element, 'width', fitted.px(left + width) - fitted.px(left) + 'px');
+    const tall = fitted.px(top + height) - fitted.px(top) + 'px';
+    style(element, grow ? 'minHeight' : 'height', tall);
   }
   function make(className, role, parent) {
     const element = document.createElement('div');
@@ -181,58 +206,55 @@
     if (!fitted || fitted.for !== state.width + state.caption) {
       refit(); // a level of the other number of poles, or a caption of other words
     }
-    document.title = state.caption;
-    $('caption').textContent = state.caption;
-    board.style.width = px(state.width);
-    board.style.height = px(state.height);
-    board.setAttribute('aria-label', state.board);
+    if (document.title !== state.caption) {
+      document.title = state.caption;
+    }
+    text($('caption'), state.caption);
+    style(board, 'width', px(state.width));
+    style(board, 'height', px(state.height));
+    attribute(board, 'aria-label', state.board);
     // A screen reader waits for the rings to land before it reads the board again.
-    board.setAttribute('aria-busy', String(state.gliding));
+    attribute(board, 'aria-busy', String(state.gliding));
     state.poles.forEach((pole, i) => {
-      poles[i].hidden = !pole.visible;
+      shown(poles[i], pole.visible);
       poles[i].classList.toggle('hinted', pole.hinted);
-      poles[i].setAttribute('aria-label', pole.name);
+      attribute(poles[i], 'aria-label', pole.name);
       put(poles[i], pole.box);
     });
     state.options.forEach((option, i) => {
-      options[i].hidden = !option.visible;
-      options[i].setAttribute('aria-checked', String(option.selected));
-      options[i].setAttribute('aria-label', option.name);
+      shown(options[i], option.visible);
+      attribute(options[i], 'aria-checked', String(option.selected));
+      attribute(options[i], 'aria-label', option.name);
       put(options[i], option.box);
     });
     state.rings.forEach((ring, i) => {
       const element = rings[i];
-      element.hidden = !ring.visible;
+      shown(element, ring.visible);
       put(element, ring.box);
-      element.style.background = ring.colour;
-      element.style.borderColor = `${ring.light} ${ring.dark} ${ring.dark} ${ring.light}`;
+      style(element, 'background', ring.colour);
+      style(element, 'borderColor', `${ring.light} ${ring.dark} ${ring.dark} ${ring.light}`);
       element.classList.toggle('hinted', ring.hinted);
       if (ring.visible) {
-        element.setAttribute('aria-label', ring.name);
+        attribute(element, 'aria-label', ring.name);
       }
     });
     put(status, state.statusBar);
-    status.hidden = false;
+    shown(status, true);
     state.panels.forEach((panel, i) => {
-      panels[i].textContent = panel.text;
+      text(panels[i], panel.text);
       const [left, , width] = panel.box;
-      panels[i].style.width = fitted.px(left + width) - fitted.px(left) + 'px';
+      style(panels[i], 'width', fitted.px(left + width) - fitted.px(left) + 'px');
     });
-    hint.hidden = !state.hint;
+    shown(hint, Boolean(state.hint));
     if (state.hint) {
-      hint.textContent = state.hint.words;
-      put(hint, state.hint.box);
-      // As tall as its words need where they take two lines.
-      hint.style.minHeight = hint.style.height;
-      hint.style.height = 'auto';
+      text(hint, state.hint.words);
+      put(hint, state.hint.box, true); // as tall as its words need where they take two lines
     }
     if (state.lift) {
       put(outline, state.lift.box);
-      outline.setAttribute('aria-label', state.lift.name);
-      outline.hidden = false;
-    } else {
-      outline.hidden = true;
+      attribute(outline, 'aria-label', state.lift.name);
     }
+    shown(outline, Boolean(state.lift));
   }
 
   function refresh() {
