@@ -120,6 +120,17 @@ def glide_frames_and_idle_wakes(driver, url):
     return sorted(frames), idle
 
 
+def chromium():
+    """Debian's chromium, headless, with a profile of its own."""
+    options = webdriver.ChromeOptions()
+    options.binary_location = "/usr/bin/chromium"
+    for flag in ("--headless=new", "--no-sandbox", "--disable-gpu", "--no-first-run",
+                 "--disable-background-networking", "--disable-component-update",
+                 "--disable-sync", "--user-data-dir=" + tempfile.mkdtemp()):
+        options.add_argument(flag)
+    return webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+
+
 def board_time(driver, url):
     """Loads the page and waits for its first drawn board: the time to it, in ms."""
     driver.get(url)
@@ -133,13 +144,7 @@ def board_time(driver, url):
 
 def phone(site, bare, runs):
     """The first board as on a phone: medians of `runs` loads of each page, alternating."""
-    options = webdriver.ChromeOptions()
-    options.binary_location = "/usr/bin/chromium"
-    for flag in ("--headless=new", "--no-sandbox", "--disable-gpu", "--no-first-run",
-                 "--disable-background-networking", "--disable-component-update",
-                 "--disable-sync", "--user-data-dir=" + tempfile.mkdtemp()):
-        options.add_argument(flag)
-    driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+    driver = chromium()
     urls = {"game": serve(site, GzipHandler), "bare": serve(bare, GzipHandler)}
     times = {"first": {"game": [], "bare": []}, "kept": {"game": [], "bare": []}}
     cdp = driver.execute_cdp_cmd
@@ -185,13 +190,7 @@ def phone(site, bare, runs):
 def main():
     site, bare, runs = sys.argv[1], sys.argv[2], int(sys.argv[3])
     phone_runs = int(sys.argv[4]) if len(sys.argv) > 4 else 9
-    options = webdriver.ChromeOptions()
-    options.binary_location = "/usr/bin/chromium"
-    for flag in ("--headless=new", "--no-sandbox", "--disable-gpu", "--no-first-run",
-                 "--disable-background-networking", "--disable-component-update",
-                 "--disable-sync", "--user-data-dir=" + tempfile.mkdtemp()):
-        options.add_argument(flag)
-    driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+    driver = chromium()
     urls = {"game": serve(site), "bare": serve(bare)}
     times = {"game": [], "bare": []}
     try:

@@ -13,13 +13,11 @@ column. A picture of every screen and level is kept in the output folder.
 
 import argparse
 import os
-import shutil
 import sys
-import tempfile
 
 from selenium.webdriver.common.by import By
 
-from player import MEASURE, Player, Site, chromium, run
+from player import MEASURE, Player, Site, chromium, folders, run
 from play_as_player import check  # noqa: E402
 
 # name, CSS width and height, device pixels to a CSS pixel, touch
@@ -41,10 +39,7 @@ LEVEL_9 = [[9, 8, 7, 6], [5, 4], [3, 2], [1]]
 
 class ScreenPlayer(Player):
     def __init__(self, args):
-        out = os.path.abspath(args.out)
-        shutil.rmtree(out, ignore_errors=True)
-        os.makedirs(out)
-        work = tempfile.mkdtemp(prefix="pylons-screens-")
+        out, work = folders(args.out, "pylons-screens-")
         super().__init__(chromium(work), Site(os.path.abspath(args.site)), out, work)
         self.screens = [s for s in SCREENS if not args.screen or s[0] == args.screen]
         self.level_9 = self.write_game("level9.WIM", 9, LEVEL_9, 0, 0)

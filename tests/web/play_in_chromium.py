@@ -14,12 +14,11 @@ import shutil
 import struct
 import subprocess
 import sys
-import tempfile
 
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 
-from player import Player, Site, chromium, run
+from player import Player, Site, chromium, folders, run
 from play_as_player import DEFAULT_RECORD, SIGNATURE, check  # noqa: E402
 
 
@@ -71,10 +70,7 @@ HELD_CLOCK = """
 
 class WebPlayer(Player):
     def __init__(self, args):
-        out = os.path.abspath(args.out)
-        shutil.rmtree(out, ignore_errors=True)
-        os.makedirs(out)
-        work = tempfile.mkdtemp(prefix="pylons-web-")
+        out, work = folders(args.out, "pylons-web-")
         self.downloads = os.path.join(work, "downloads")
         os.makedirs(self.downloads)
         self.wim_tool = args.wim_tool

@@ -10,16 +10,14 @@ and again after a reload. A picture of every step is kept in the output folder.
 import argparse
 import os
 import re
-import shutil
 import struct
 import subprocess
 import sys
-import tempfile
 
 from selenium import webdriver
 from selenium.webdriver.webkitgtk.options import Options
 
-from player import MEASURE, Player, Site, run
+from player import MEASURE, Player, Site, folders, run
 from play_as_player import DEFAULT_RECORD, StepFailed, check  # noqa: E402
 
 MINIBROWSER = "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser"
@@ -47,10 +45,7 @@ class Display:
 
 class WebKitPlayer(Player):
     def __init__(self, args):
-        out = os.path.abspath(args.out)
-        shutil.rmtree(out, ignore_errors=True)
-        os.makedirs(out)
-        work = tempfile.mkdtemp(prefix="pylons-webkit-")
+        out, work = folders(args.out, "pylons-webkit-")
         self.display = Display()
         os.environ["DISPLAY"] = self.display.name
         os.environ.pop("WAYLAND_DISPLAY", None)

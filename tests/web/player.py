@@ -9,6 +9,7 @@ import os
 import shutil
 import struct
 import subprocess
+import tempfile
 import threading
 import time
 
@@ -71,6 +72,14 @@ class Quiet(http.server.SimpleHTTPRequestHandler):
         if name in self.server.slow:
             time.sleep(0.5)
         super().do_GET()
+
+
+def folders(out, prefix):
+    """The output folder, emptied, and a work folder of the player's own."""
+    out = os.path.abspath(out)
+    shutil.rmtree(out, ignore_errors=True)
+    os.makedirs(out)
+    return out, tempfile.mkdtemp(prefix=prefix)
 
 
 def chromium(work, downloads=None, flags=()):
