@@ -115,14 +115,18 @@ void frmMain::StartLevel(std::uint8_t level) {
 }
 
 void frmMain::Form_DragOver(float X) {
+    AimAt(ColumnAt(X));
+}
+
+void frmMain::AimAt(int pole) {
+    // The first ring carried over the window in a level starts its clock.
     if (!timElapsed.Enabled) {
         timElapsed.Enabled = true;
         StartClock();
     }
-    const int column = ColumnAt(X);
     for (int p = 1; p <= 4; ++p) {
         if (optPaal[p].Visible) {
-            optPaal.SetValue(p, column == p);
+            optPaal.SetValue(p, pole == p);
         }
     }
 }
@@ -133,7 +137,7 @@ void frmMain::Form_DragDrop(const PictureBox& Source) {
 
 void frmMain::MoveRing(int ring, int pole) {
     Handle([&] {
-        Form_DragOver(ColumnCentre(pole));
+        AimAt(pole);
         DropRing(RingObject(ring), optPaal.Selected(), true);
     });
 }
@@ -151,17 +155,13 @@ bool frmMain::DropRing(const std::shared_ptr<infRing>& ring, int target, bool re
         return false;
     }
     const int from = ring->Paal();
-    // Where the rings stand if the pole takes this one: the whole tower on the goal pole ends
-    // the level, which the pole's goal check finds as it takes the ring.
-    Position after = CurrentPosition();
-    after.ringPoles[static_cast<std::size_t>(number - 1)] = static_cast<std::uint8_t>(target);
     const std::shared_ptr<PaalBase> pole = PaalPtr(target);
     ShownHint.reset();
     pole->AddRing(ring);
-    // Taking the ring may have ended the level and set up the next one: only what was known
-    // before is used from here on.
+    // The level's end, which the pole's goal check found as it took the ring, asks its
+    // questions once the move is over: the pole and its rings still stand as they were put.
     const bool taken = ring->Paal() == target && target != from;
-    if (taken && after.Finished()) {
+    if (taken && IsGoal(target, pole->Count())) {
         // The level is over, and said so. Only the last level stays on the board after its
         // messages, where the finishing move can be taken back like any other.
         if (remember && level == 9) {

@@ -74,6 +74,9 @@ public:
     // counts, and the ring registered under the picture's name goes to the pole whose button is
     // selected.
     void Form_DragDrop(const PictureBox& Source);
+    // A ring carried towards a pole, as a drag over its column carries it: the level's first
+    // starts the clock, and the button over the pole is selected.
+    void AimAt(int pole);
     // Ring `ring` (1 to 9) moved onto pole `pole` as a drag over that pole's column and a drop
     // there would move it: it counts, starts the clock, obeys the stacking rule and can finish
     // the level. The pole keys, a finger's taps and the play aids move rings this way.
@@ -187,6 +190,8 @@ private:
     void Settle();
     void Resume(const Answer& answer);
 
+    // Whether a pole holding this many rings is the level's tower on its goal.
+    bool IsGoal(int pole, std::size_t ringCount) const;
     void CheckFinished(int pole, std::size_t ringCount) override;
     void FinishLevel();
     // Offers the finished level's result to the table, then goes on with `then`.

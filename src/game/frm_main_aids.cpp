@@ -7,7 +7,7 @@
 namespace pylons {
 
 bool frmMain::PlayAid(const Move& move, bool remember) {
-    Form_DragOver(ColumnCentre(move.to));
+    AimAt(move.to);
     return DropRing(RingObject(move.ring), optPaal.Selected(), remember);
 }
 

@@ -8,13 +8,14 @@
 
 namespace pylons {
 
-void frmMain::CheckFinished(int pole, std::size_t ringCount) {
-    if (rebuilding_) {
-        return;
-    }
+bool frmMain::IsGoal(int pole, std::size_t ringCount) const {
     // The goal is the last pole in play: pole 3 for levels 3 to 5, pole 4 for 6 to 9.
     const int level = Level();
-    if (pole == Position::PolesOf(level) && ringCount == static_cast<std::size_t>(level)) {
+    return pole == Position::PolesOf(level) && ringCount == static_cast<std::size_t>(level);
+}
+
+void frmMain::CheckFinished(int pole, std::size_t ringCount) {
+    if (!rebuilding_ && IsGoal(pole, ringCount)) {
         FinishLevel();
     }
 }

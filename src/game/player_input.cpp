@@ -326,7 +326,7 @@ void PlayerInput::Hold(Lift lift) {
     lift_ = lift;
     lift_->held = true;
     tapping_ = false;
-    game_.Form_DragOver(game_.ColumnCentre(lift.pole)); // as a drag starts: the clock runs
+    game_.AimAt(lift.pole); // as a drag starts: the clock runs
     game_.Say(texts::Lifted(lift.ring, lift.pole));
 }
 
