@@ -10,6 +10,7 @@
 #include "app/score_place.h"
 #include "game/catalogue.h"
 #include "game/texts.h"
+#include "pylons_version.h"
 
 #include <QApplication>
 #include <QFile>
@@ -60,7 +61,7 @@ int main(int argc, char* argv[]) {
         QApplication::installTranslator(&qtTexts);
     }
     QApplication::setApplicationName(QStringLiteral("Pylons"));
-    QApplication::setApplicationVersion(QStringLiteral("1.0"));
+    QApplication::setApplicationVersion(QStringLiteral(PYLONS_VERSION));
     QApplication::setDesktopFileName(QStringLiteral("com.example.Pylons"));
     QApplication::setWindowIcon(pylons::AppIcon());
 

@@ -3,6 +3,7 @@
 #include "game/catalogue.h"
 #include "game/embedded_catalogues.h"
 #include "game/number_text.h"
+#include "pylons_version.h"
 
 #include <algorithm>
 
@@ -186,6 +187,12 @@ std::string FolderMissing() {
     // TRANSLATORS: a file dialog given a folder that does not exist; %1 is the folder.
     return Lines(
         Msg("%1\nThe folder does not exist.\nPlease verify the correct folder was given."));
+}
+
+std::string AboutTheme() {
+    // TRANSLATORS: the About window's title line, in large type: the game's name and its
+    // version; %1 is the version, such as 1.0.
+    return Format(Msg("Pylons Version %1"), {PYLONS_VERSION});
 }
 
 std::string Caption(int level) {

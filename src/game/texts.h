@@ -160,8 +160,8 @@ inline constexpr std::array<Msg, 3> kHiScoreColumns = {
 };
 // TRANSLATORS: the title of the About window.
 inline constexpr Msg kAboutCaption = Msg("About");
-// TRANSLATORS: the About window's title line, in large type: the game's name and version.
-inline constexpr Msg kAboutTheme = Msg("Pylons Version 1.0");
+// The About window's title line, in large type: "Pylons Version 1.0".
+std::string AboutTheme();
 // TRANSLATORS: the About window, below its title line: who made the game.
 inline constexpr Msg kAboutAuthor = Msg("by Wim Kolckenberger");
 

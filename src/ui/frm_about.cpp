@@ -44,7 +44,7 @@ frmAbout::frmAbout(Desktop& desktop, QWidget* owner) : QDialog(owner), desktop_(
     SetUpSmallWindow(*this, "frmAbout", FromGameText(texts::kAboutCaption), layout::about::kWidth,
                      layout::about::kHeight);
 
-    auto* theme = new QLabel(FromGameText(texts::kAboutTheme), this);
+    auto* theme = new QLabel(FromGameText(texts::AboutTheme()), this);
     theme->setObjectName(QStringLiteral("lblTheme"));
     QFont large = theme->font();
     large.setPointSize(layout::about::kThemePoints);

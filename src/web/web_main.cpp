@@ -317,7 +317,7 @@ EMSCRIPTEN_KEEPALIVE const char* pylons_static() {
           {std::string(texts::kHiScoreColumns[0]), std::string(texts::kHiScoreColumns[1]),
            std::string(texts::kHiScoreColumns[2])});
     Texts(json, "levels", HiScoreLevelItems());
-    json.Key("aboutCaption").Text(texts::kAboutCaption).Key("theme").Text(texts::kAboutTheme);
+    json.Key("aboutCaption").Text(texts::kAboutCaption).Key("theme").Text(texts::AboutTheme());
     json.Key("author").Text(texts::kAboutAuthor).End('}');
     json.Key("links").Begin('[');
     for (const AboutLink& link : AboutLinks()) {

@@ -242,7 +242,7 @@ void ShowHiScores(HWND owner, const HiScoreTable& table) {
 
 void ShowAbout(HWND owner, Desktop& desktop) {
     DialogTemplate dialog(FromGameText(texts::kAboutCaption), 100, 100);
-    dialog.Add(DialogTemplate::kStatic, FromGameText(texts::kAboutTheme), SS_CENTER, 0, 0, 1, 1,
+    dialog.Add(DialogTemplate::kStatic, FromGameText(texts::AboutTheme()), SS_CENTER, 0, 0, 1, 1,
                0xFFFE);
     dialog.Add(DialogTemplate::kStatic, FromGameText(texts::kAboutAuthor), SS_LEFT, 0, 0, 1, 1,
                0xFFFF);

@@ -7,6 +7,7 @@ read-only folder is read-only.
 
     install_under_wine.py --setup Pylons-1.0-setup.exe --zip Pylons-1.0-portable.zip
                           --exe Pylons.exe --list-controls pylons_list_controls.exe --out DIR
+                          --version 1.0
 """
 
 import argparse
@@ -36,6 +37,7 @@ class Installer(WinePlayer):
         self.work = tempfile.mkdtemp(prefix="pylons-install-")
         os.chmod(self.work, 0o755)
         self.built_exe = args.exe
+        self.version = args.version  # the project's, as the installer registers it
         self.lister = os.path.join(self.work, "list_controls.exe")
         self.setup = os.path.join(self.work, os.path.basename(args.setup))
         self.zip = os.path.join(self.work, os.path.basename(args.zip))
@@ -159,7 +161,7 @@ class Installer(WinePlayer):
         expected = {
             "DisplayName": ("REG_SZ", "Pylons"),
             "DisplayIcon": ("REG_SZ", program + "\\Pylons.exe,0"),
-            "DisplayVersion": ("REG_SZ", "1.0"),
+            "DisplayVersion": ("REG_SZ", self.version),
             "Publisher": ("REG_SZ", "Wim Kolckenberger"),
             "UninstallString": ("REG_SZ", '"%s\\Uninstall.exe"' % program),
             "QuietUninstallString": ("REG_SZ", '"%s\\Uninstall.exe" /S' % program),
@@ -344,7 +346,7 @@ class Installer(WinePlayer):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
-    for name in ("--setup", "--zip", "--exe", "--list-controls", "--out"):
+    for name in ("--setup", "--zip", "--exe", "--list-controls", "--out", "--version"):
         parser.add_argument(name, required=True)
     args = parser.parse_args()
     installer = Installer(args)

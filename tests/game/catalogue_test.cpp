@@ -5,6 +5,7 @@
 
 #include "game/catalogue.h"
 #include "game/texts.h"
+#include "pylons_version.h"
 #include "support/case_name.h"
 
 #include <gtest/gtest.h>
@@ -232,7 +233,7 @@ TEST(English, IsTheGamesOwnWords) {
         {std::string(texts::kHiScoreColumns[1]), "Time"},
         {std::string(texts::kHiScoreColumns[2]), "Moves"},
         {std::string(texts::kAboutCaption), "About"},
-        {std::string(texts::kAboutTheme), "Pylons Version 1.0"},
+        {texts::AboutTheme(), "Pylons Version " PYLONS_VERSION},
         {std::string(texts::kAboutAuthor), "by Wim Kolckenberger"},
         {std::string(texts::kStatusBarName), "Status bar"},
         {texts::Caption(9), "Pylons - Level 9"},

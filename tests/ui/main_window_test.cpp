@@ -1,5 +1,6 @@
 #include "game/links.h"
 #include "game/texts.h"
+#include "pylons_version.h"
 #include "storage/hiscore.h"
 #include "support/game_fixture.h"
 #include "ui/board_widgets.h"
@@ -447,7 +448,7 @@ private slots:
         QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
         QDesktopServices::unsetUrlHandler(QStringLiteral("mailto"));
         QCOMPARE(aboutSize, QSize(174, 153));
-        QCOMPARE(texts, QStringList({"Pylons Version 1.0", "by Wim Kolckenberger",
+        QCOMPARE(texts, QStringList({"Pylons Version " PYLONS_VERSION, "by Wim Kolckenberger",
                                      "http://www.example.com/", "pylons@example.com"}));
         QCOMPARE(recorder.opened,
                  QStringList({"http://www.example.com/", "mailto:pylons@example.com",
