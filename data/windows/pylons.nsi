@@ -11,6 +11,9 @@ Unicode true
 Target amd64-unicode
 ManifestDPIAware true
 SetCompressor /SOLID lzma
+; The files go in without their times (installed, they are dated by the install), so that the
+; installer is the same bytes whenever it is made from the same game.
+SetDateSave off
 
 !include "MUI2.nsh"
 !include "FileFunc.nsh"
