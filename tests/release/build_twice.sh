@@ -12,7 +12,8 @@
 #   host name  this machine's           another (in a namespace of its own)
 #
 # Any difference fails the check, naming every file that differs with diffoscope's account of
-# it (kept in OUT/diffoscope.txt, with both releases in OUT/first and OUT/second).
+# it (kept in OUT/diffoscope.txt, with both releases in OUT/first and OUT/second). Then the
+# release is checked as a player and Debian would: SHA256SUMS, and lintian on the .deb.
 #   build_twice.sh OUT
 # The commit is HEAD, with the checkout's changes to tracked files when there are any. Run as
 # root, with the release's packages installed (the second build cannot install them).
@@ -76,4 +77,8 @@ if ! "$here/compare_dists.sh" "$out/first" "$out/second" "$out/diffoscope.txt"; 
 fi
 # What a player checks after a download.
 (cd "$out/second" && sha256sum --check --quiet SHA256SUMS)
+# The package published is one lintian has nothing to say about, as the release build's.
+lintian --fail-on error,warning --display-info --pedantic --display-experimental \
+    "$out"/first/*.deb > "$out/lintian.txt" 2>&1 || { cat "$out/lintian.txt"; exit 1; }
+! grep -E '^[EWIPX]: ' "$out/lintian.txt" || { echo "lintian has something to say"; exit 1; }
 echo "Every file of the release is the same when made again; SHA256SUMS checks"
