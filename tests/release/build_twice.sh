@@ -36,6 +36,7 @@ untracked=$(git -C "$repo" ls-files --others --exclude-standard)
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/pylons-twice.XXXXXX")
 trap 'rm -rf "$work"' EXIT
+trap 'exit 1' INT TERM
 chmod 755 "$work"
 checkout() {
     git clone --quiet --shared --no-checkout "$repo" "$1"
