@@ -158,8 +158,11 @@ def main():
         listener.wait_said("Ring 1 lifted from pole 1")
         player.keys("3")
         listener.wait_said("Ring 1 to pole 3")
-        player.keys("1", "3")
+        # Each key's words heard before the next key, as a player listening goes: Orca drops a
+        # notification that the next one overtakes while it is still busy with the last.
+        player.keys("1")
         listener.wait_said("Ring 2 lifted from pole 1")
+        player.keys("3")
         listener.wait_said("Ring 2 stays on pole 1: ring 1 on pole 3 is narrower")
         for source, target in ((1, 2), (3, 2), (1, 3), (2, 1), (2, 3)):
             player.keys(str(source), str(target))
