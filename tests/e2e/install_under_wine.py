@@ -22,7 +22,7 @@ import tempfile
 import zipfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from play_as_player import DEFAULT_RECORD, StepFailed, check, solve  # noqa: E402
+from play_as_player import DEFAULT_RECORD, StepFailed, check, keep_letters, solve  # noqa: E402
 from play_under_wine import WinePlayer, play_steps  # noqa: E402
 
 UNINSTALL_KEY = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Pylons"
@@ -122,6 +122,7 @@ class Installer(WinePlayer):
         self.xdotool("windowactivate", "--sync", prompt)
         if name is not None:
             self.keys("ctrl+a")
+            keep_letters(self.env, name)
             self.xdotool("type", "--delay", "50", name)
         self.keys("Return")
         self.wait_gone("^Hiscore$")

@@ -31,6 +31,34 @@ DEFAULT_RECORD = b"Wim Kolckenberger" + b" " * 8 + b"0:00:00   " + struct.pack("
 NAME = "Zoé"
 
 
+def keep_letters(env, text):
+    """Puts every letter of `text` that the X keyboard map lacks on a free key of the map, to
+    stay there: xdotool then types it as any other key. (For a letter the map lacks, xdotool
+    changes the map for that one key press and back, and a program that reads the key after the
+    map was changed back loses the letter; a slow one, under memcheck or wine, loses it often.)"""
+    table = subprocess.run(["xmodmap", "-pk"], env=env, capture_output=True, text=True,
+                           check=True, timeout=30).stdout
+    mapped, free = set(), []
+    for line in table.splitlines():
+        fields = line.split()
+        if not fields or not fields[0].isdigit():
+            continue
+        symbols = {int(word, 16) for word in fields[1:] if word.startswith("0x")}
+        mapped |= symbols
+        if not symbols and int(fields[0]) > 8:
+            free.append(int(fields[0]))
+    for letter in sorted(set(text)):
+        keysym = ord(letter) if ord(letter) < 0x100 else 0x01000000 | ord(letter)
+        if ord(letter) < 0x80 or keysym in mapped:
+            continue
+        upper = letter.upper() if len(letter.upper()) == 1 else letter
+        upper_sym = ord(upper) if ord(upper) < 0x100 else 0x01000000 | ord(upper)
+        code = free.pop()
+        subprocess.run(["xmodmap", "-e", "keycode %d = 0x%x 0x%x" % (code, keysym, upper_sym)],
+                       env=env, check=True, timeout=30)
+        mapped |= {keysym, upper_sym}
+
+
 class StepFailed(Exception):
     pass
 
@@ -405,9 +433,9 @@ class Player:
         return self.wait_for("the field's text never reached the clipboard", copied)[0]
 
     def fill_field(self, text):
-        """Types into the focused field and reads it back before it is confirmed: typing a
-        character the keyboard map lacks makes xdotool change the map on the fly, and a game
-        that reads a key before the new map arrives loses the letter. Then it types again."""
+        """Types into the focused field and reads it back before it is confirmed, and types
+        again if a letter was lost all the same."""
+        keep_letters(self.x_env(), text)
         for _ in range(5):
             self.xdotool("key", "--clearmodifiers", "ctrl+a")
             self.xdotool("type", "--delay", "40", text)
