@@ -189,7 +189,8 @@ void MainWindow::ShowOutline(const Frame& frame) {
 }
 
 void MainWindow::ReadMotionSetting() {
-    WatchMotionSetting(this, [this](bool less) {
+    motionWatch_ = std::make_unique<QObject>();
+    WatchMotionSetting(motionWatch_.get(), [this](bool less) {
         lessMotion_ = less;
         input_.SetLessMotion(less);
     });

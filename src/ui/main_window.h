@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 
 class QAction;
 class QLabel;
@@ -84,6 +85,10 @@ private:
     QTimer wake_; // when the game asked to be woken: its clock, its hint, Solve, a glide
     int placings_ = 0;
     bool lessMotion_ = false;
+    // Owns the questions to the desktop about motion. It goes before the window's own parts, and
+    // its answers die with it: a gsettings still running when the window closes is stopped, and
+    // its last word is not heard by a window half taken down.
+    std::unique_ptr<QObject> motionWatch_;
 };
 
 } // namespace pylons

@@ -15,6 +15,7 @@
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QComboBox>
+#include <QDeadlineTimer>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
@@ -28,6 +29,7 @@
 #include <QStyledItemDelegate>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QTreeWidget>
 #include <QUrl>
 
@@ -612,31 +614,66 @@ private slots:
         window_->SetClock({});
     }
 
-    // A desktop whose player turned animations off (here gsettings, as GNOME's settings say it
-    // where no portal answers): the ring is where it goes as soon as the key is pressed.
-    void lessMotionLandsTheRingAtOnce() {
-        QTemporaryDir tools;
+    // Opens the window on a desktop with no settings portal, where `script` stands in for
+    // gsettings, the way the game asks GNOME whether its player turned animations off.
+    void OpenWithGsettings(const QTemporaryDir& tools, const QByteArray& script) {
         QFile gsettings(tools.filePath(QStringLiteral("gsettings")));
         QVERIFY(gsettings.open(QIODevice::WriteOnly));
-        gsettings.write("#!/bin/sh\n"
-                        "[ \"$*\" = \"get org.gnome.desktop.interface enable-animations\" ] && "
-                        "echo false\n");
+        gsettings.write("#!/bin/sh\n" + script);
         gsettings.close();
         gsettings.setPermissions(gsettings.permissions() | QFileDevice::ExeOwner);
         const QByteArray path = qgetenv("PATH");
         const QByteArray bus = qgetenv("DBUS_SESSION_BUS_ADDRESS");
         qputenv("PATH", QFile::encodeName(tools.path()) + ":" + path);
-        qunsetenv("DBUS_SESSION_BUS_ADDRESS"); // no portal to ask: gsettings says
+        qunsetenv("DBUS_SESSION_BUS_ADDRESS");
         Open();
         qputenv("PATH", path);
         if (!bus.isEmpty()) {
             qputenv("DBUS_SESSION_BUS_ADDRESS", bus);
         }
+    }
+
+    // A desktop whose player turned animations off: the ring is where it goes as soon as the key
+    // is pressed.
+    void lessMotionLandsTheRingAtOnce() {
+        QTemporaryDir tools;
+        OpenWithGsettings(tools,
+                          "[ \"$*\" = \"get org.gnome.desktop.interface enable-animations\" ] && "
+                          "echo false\n");
         QTRY_VERIFY(window_->LessMotion());
         QTest::keyClick(window_.get(), Qt::Key_1);
         QTest::keyClick(window_.get(), Qt::Key_3);
         QCOMPARE(Child("picRing1")->geometry().topLeft(),
                  QPoint(ToPixels(3117.5), ToPixels(PaalBase::SlotTop(1))));
+    }
+
+    // The window closed while the desktop's answer is on its way (gsettings has answered and
+    // ended, but the window has not yet read it): the answer goes unheard, instead of reaching a
+    // window half taken down (the sanitizers' build stops on that).
+    void aWindowClosedBeforeTheDesktopsAnswerIsReadIgnoresIt() {
+        QTemporaryDir tools;
+        const QString ended = tools.filePath(QStringLiteral("ended"));
+        OpenWithGsettings(tools, "echo false\necho $$ >\"" + QFile::encodeName(ended) + ".new\"\n" +
+                                     "mv \"" + QFile::encodeName(ended) + ".new\" \"" +
+                                     QFile::encodeName(ended) + "\"\n");
+        // Waits for gsettings itself to end, without letting the window hear of it.
+        QDeadlineTimer limit(10000);
+        QString pid;
+        while (!limit.hasExpired()) {
+            QFile file(ended);
+            if (pid.isEmpty() && file.open(QIODevice::ReadOnly)) {
+                pid = QString::fromLatin1(file.readAll()).trimmed();
+            }
+            if (!pid.isEmpty()) {
+                QFile state(QStringLiteral("/proc/%1/stat").arg(pid));
+                if (!state.open(QIODevice::ReadOnly) || state.readAll().contains(") Z ")) {
+                    break;
+                }
+            }
+            QThread::msleep(5);
+        }
+        QVERIFY2(!limit.hasExpired(), "gsettings did not end");
+        window_.reset();
     }
 
     // H shows the hint on the board (the ring framed, the pole gold, the words on top), names
