@@ -1,10 +1,12 @@
 // Folders and files that work against the game: each gets its defined answer, and nothing the
 // player has is lost. Permission cases need a user that permissions bind (root may write
 // anything), so they skip under root; the test command runs them again as an ordinary user.
-// The full disk needs a small file system of its own, which only root may mount, and mounts it
-// in a mount namespace of the test's own, so that whatever becomes of the test (a crash, a kill
-// at its time limit), the mount goes with it and never stays behind on the machine.
+// The full disk and the read-only install need a small file system of their own, which only
+// root may mount, and mount it in a mount namespace of the test's own, so that whatever becomes
+// of the test (a crash, a kill at its time limit), the mount goes with it and never stays behind
+// on the machine.
 
+#include "game/small_windows.h"
 #include "support/case_name.h"
 #include "support/child.h"
 #include "support/game_fixture.h"
@@ -91,6 +93,51 @@ TEST_F(Hostile, AReadOnlyScoreFileIsReadAndLeftAsItIsAndTheSessionKeepsEveryResu
     f.Move(1, 3);
     EXPECT_EQ(names(), "Cy  Bob Ann ");
     EXPECT_EQ(ReadBytes(f.HiScoreFile()), Encoded(f.game.HiScores));
+}
+
+// A locked install's HiScore.Dat: level 4's three places, taken by results that no finish of
+// twenty moves beats.
+HiScoreTable LockedRecords() {
+    HiScoreTable table;
+    for (int k = 4; k <= 6; ++k) {
+        table.Record(k).Name.Assign("Fast");
+        table.Record(k).Time.Assign("0:00:01");
+        table.Record(k).Moves = 15;
+    }
+    return table;
+}
+
+// The game on a HiScore.Dat it may read but not write: level 3's first place waits in memory.
+// Level 4 then ends without a place, which reads the file again to rank against it; the
+// waiting result is still in the high-score window, and the file is as it was.
+void AWaitingResultOutlivesALevelWithoutAPlace(GameFixture& f) {
+    f.game.Form_Load();
+    ASSERT_EQ(f.game.HiScores, LockedRecords());
+    FinishLevel3(f);
+    ASSERT_EQ(f.game.Level(), 4);
+    f.LoadPosition(4, {{{1}, {}, {4, 3, 2}}}, 19, 30);
+    f.Move(1, 3);
+    ASSERT_EQ(f.desktop.calls,
+              (std::vector<std::string>{"Beep", "MsgBox information: Good, Next Level!"}))
+        << "twenty moves take no place on level 4";
+    f.game.mnuHiScore_Click();
+    ASSERT_EQ(f.desktop.hiScoreWindows.size(), 1u);
+    const HiScoreTable& shown = f.desktop.hiScoreWindows.back();
+    EXPECT_EQ(HiScoreRows(shown, 0).at(0).name.substr(0, 3), "Ann")
+        << "level 3's result, waiting for the file, vanished from the high-score window";
+    EXPECT_EQ(HiScoreRows(shown, 1).at(0).name.substr(0, 4), "Fast") << "the file's own records";
+    EXPECT_EQ(ReadBytes(f.HiScoreFile()), Encoded(LockedRecords()));
+}
+
+// A shared install whose folder and HiScore.Dat the player may read but not write.
+TEST_F(Hostile, AResultTheLockedInstallCannotTakeOutlivesALevelWithoutAPlace) {
+    GameFixture f(false, "program");
+    fs::create_directory(f.programDir);
+    WriteBytes(f.HiScoreFile(), Encoded(LockedRecords()));
+    fs::permissions(f.HiScoreFile(), fs::perms::owner_read | fs::perms::group_read);
+    fs::permissions(f.programDir, fs::perms::owner_read | fs::perms::owner_exec);
+    AWaitingResultOutlivesALevelWithoutAPlace(f);
+    fs::permissions(f.programDir, fs::perms::owner_all);
 }
 
 TEST_F(Hostile, AScoreFileThatCannotBeReadLeavesTheDefaultsAndTheFile) {
@@ -254,6 +301,35 @@ protected:
     TempDir dir;
     bool mounted = false;
 };
+
+// The program's folder on a file system mounted read-only (an install on a read-only share),
+// which binds root too; mounted in a mount namespace of the test's own, as the full disk is.
+class ReadOnlyInstall : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fs::create_directory(f.programDir);
+        if (!IsRoot() || ::unshare(CLONE_NEWNS) != 0 ||
+            ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount("tmpfs", f.programDir.c_str(), "tmpfs", 0, "size=64k") != 0) {
+            GTEST_SKIP() << "cannot mount a file system of the test's own here";
+        }
+        mounted = true;
+        WriteBytes(f.HiScoreFile(), Encoded(LockedRecords()));
+        ASSERT_EQ(::mount(nullptr, f.programDir.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr),
+                  0);
+    }
+    void TearDown() override {
+        if (mounted) {
+            ::umount2(f.programDir.c_str(), MNT_DETACH);
+        }
+    }
+    GameFixture f{false, "program"};
+    bool mounted = false;
+};
+
+TEST_F(ReadOnlyInstall, AResultItCannotTakeOutlivesALevelWithoutAPlace) {
+    AWaitingResultOutlivesALevelWithoutAPlace(f);
+}
 
 TEST_F(FullDisk, StillTakesScoresAndSavesOverAnOldOneButNoNewFile) {
     testing::FakeDesktop desktop;

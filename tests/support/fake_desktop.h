@@ -28,8 +28,13 @@ public:
     std::int64_t now = 1'000'000;
     // Runs at every call, after it is written down: a test looks at the game at that moment.
     std::function<void(const std::string&)> observer;
+    // The tables the high-score window was given, in order: what the player saw in it.
+    std::vector<HiScoreTable> hiScoreWindows;
 
     std::optional<Answer> Ask(const Question& question) override {
+        if (const auto* window = std::get_if<HiScoreWindow>(&question)) {
+            hiScoreWindows.push_back(window->scores);
+        }
         Record(Describe(question));
         if (answerLater) {
             return std::nullopt;
