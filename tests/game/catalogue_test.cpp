@@ -204,6 +204,95 @@ TEST(DamagedCatalogues, AreNoCatalogueAndTheGameStaysEnglish) {
     EXPECT_EQ(texts::PutBack(1, 2), "Ring 1 put back on pole 2");
 }
 
+// A damaged catalogue whose entries are whole but wrong: a plural rule that counts past the
+// forms its header names, forms more or fewer than it names, translations left empty. The
+// player reads the catalogue's last form where the rule counts too far, and English where an
+// entry has nothing to say: never a blank, never a form the rule did not choose.
+struct DamagedEntryCase {
+    const char* what;
+    std::string header;      // the catalogue's Plural-Forms
+    std::string original;    // the entry's English, a plural's two forms after one another
+    std::string translation; // its forms, each ended by a 0 but the last
+    std::string (*shown)();  // what the player reads with the catalogue in use
+    std::string expected;
+};
+
+void PrintTo(const DamagedEntryCase& c, std::ostream* out) {
+    *out << c.what;
+}
+
+const std::string kTwoForms = "Plural-Forms: nplurals=2; plural=(n != 1);\n";
+const std::string kPastTheForms = "Plural-Forms: nplurals=2; plural=n;\n";
+const std::string kHintEnglish("Hint: ring %1 to pole %2, %3 move to go\0"
+                               "Hint: ring %1 to pole %2, %3 moves to go",
+                               80);
+std::string HintForFive() {
+    return texts::HintWords(1, 3, 5);
+}
+std::string HintForOne() {
+    return texts::HintWords(1, 3, 1);
+}
+std::string AMove() {
+    return texts::Moved(1, 3);
+}
+std::string FileMenu() {
+    return std::string(texts::Menus()[0].caption.View());
+}
+std::string Forms(std::initializer_list<std::string> forms) {
+    std::string joined;
+    for (const std::string& form : forms) {
+        joined += form + '\0';
+    }
+    joined.pop_back(); // the file ends the last form
+    return joined;
+}
+
+class DamagedEntries : public ::testing::TestWithParam<DamagedEntryCase> {};
+
+TEST_P(DamagedEntries, GiveTheirLastFormOrEnglishButNeverABlank) {
+    const DamagedEntryCase& c = GetParam();
+    ASSERT_EQ(kHintEnglish.find('\0'), 39u);
+    const auto bytes = MoFile({{"", c.header}, {c.original, c.translation}});
+    const auto catalogue = MoCatalogue::Read(bytes);
+    ASSERT_TRUE(catalogue) << c.what;
+    texts::UseCatalogue(&*catalogue);
+    const std::string shown = c.shown();
+    texts::UseCatalogue(nullptr);
+    EXPECT_EQ(shown, c.expected) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DamagedCatalogues, DamagedEntries,
+    ::testing::Values(DamagedEntryCase{"a rule that counts past its forms", kPastTheForms,
+                                       kHintEnglish,
+                                       Forms({"Tip: ring %1 naar paal %2, nog %3 zet",
+                                              "Tip: ring %1 naar paal %2, nog %3 zetten"}),
+                                       HintForFive, "Tip: ring 1 naar paal 3, nog 5 zetten"},
+                      DamagedEntryCase{"a rule that counts past its forms and a form too many",
+                                       kPastTheForms, kHintEnglish,
+                                       Forms({"Tip: ring %1 naar paal %2, nog %3 zet",
+                                              "Tip: ring %1 naar paal %2, nog %3 zetten",
+                                              "Tip: ring %1 naar paal %2, nog %3 zetjes"}),
+                                       HintForFive, "Tip: ring 1 naar paal 3, nog 5 zetten"},
+                      DamagedEntryCase{"a form too many", kTwoForms, kHintEnglish,
+                                       Forms({"Tip: ring %1 naar paal %2, nog %3 zet",
+                                              "Tip: ring %1 naar paal %2, nog %3 zetten",
+                                              "Tip: ring %1 naar paal %2, nog %3 zetjes"}),
+                                       HintForFive, "Tip: ring 1 naar paal 3, nog 5 zetten"},
+                      DamagedEntryCase{"a plural form left empty", kTwoForms, kHintEnglish,
+                                       Forms({"Tip: ring %1 naar paal %2, nog %3 zet", ""}),
+                                       HintForFive, "Hint: ring 1 to pole 3, 5 moves to go"},
+                      DamagedEntryCase{"the first plural form left empty", kTwoForms, kHintEnglish,
+                                       Forms({"", "Tip: ring %1 naar paal %2, nog %3 zetten"}),
+                                       HintForOne, "Hint: ring 1 to pole 3, 1 move to go"},
+                      DamagedEntryCase{"a plural left untranslated", kTwoForms, kHintEnglish, "",
+                                       HintForFive, "Hint: ring 1 to pole 3, 5 moves to go"},
+                      DamagedEntryCase{"a translation left empty", kTwoForms, "Ring %1 to pole %2",
+                                       "", AMove, "Ring 1 to pole 3"},
+                      DamagedEntryCase{"a translation in a context left empty", kTwoForms,
+                                       "menu\x04&File", "", FileMenu, "&File"}),
+    testing::ByWhat());
+
 // English is the game's own words, every one of them as it always was.
 TEST(English, IsTheGamesOwnWords) {
     texts::UseLanguage({});
