@@ -330,6 +330,94 @@ private slots:
                  std::string("Zo\xEB") + std::string(22, ' '));
     }
 
+    // Behind every dialog of a level's end the window shows the board as it now stands: the
+    // finishing move drawn and no ring in the player's hand, neither its outline on the board
+    // nor, for a screen reader, a ring still lifted. However the level ended: by a drag, by the
+    // pole keys, or by Solve while another window has the focus (where no change of focus draws
+    // the window again before the message).
+    void behindALevelsEndTheBoardStandsAsItIs() {
+        struct Finish {
+            const char* how;
+            testing::Layout from;
+            double moves;
+            QStringList dialogs;
+        };
+        const QStringList placed = {"Pylons (information): You score is good for FIRST place!",
+                                    "Hiscore: You name []",
+                                    "Pylons (information): Good, Next Level!"};
+        const Finish finishes[] = {
+            {"a drag", {{{1}, {}, {3, 2}, {}}}, 6, placed},
+            {"the pole keys", {{{1}, {}, {3, 2}, {}}}, 6, placed},
+            {"Solve in the background",
+             {{{1}, {2}, {3}, {}}},
+             5,
+             {"Pylons (information): Good, Next Level!"}},
+        };
+        const QString finished = QStringLiteral("Moves = 7, ring 1 at %1,%2, no ring lifted")
+                                     .arg(ToPixels(3230 - 225 / 2.0))
+                                     .arg(ToPixels(PaalBase::SlotTop(3)));
+        const auto behind = [this] {
+            QWidget* outline = Child("dragOutline");
+            QAccessibleInterface* heard = QAccessible::queryAccessibleInterface(outline);
+            const bool lifted =
+                outline->isVisible() || (heard != nullptr && !heard->state().invisible);
+            return Panel(1) +
+                   QStringLiteral(", ring 1 at %1,%2, ")
+                       .arg(Child("picRing1")->x())
+                       .arg(Child("picRing1")->y()) +
+                   (lifted ? QStringLiteral("ring lifted: ") + outline->accessibleName()
+                           : QStringLiteral("no ring lifted"));
+        };
+        for (const Finish& finish : finishes) {
+            std::filesystem::remove(Folder() / "HiScore.Dat");
+            Open();
+            const auto near = testing::RecordOf(3, finish.from, finish.moves, 10).Encode();
+            std::ofstream(Folder() / "near.WIM", std::ios::binary)
+                .write(reinterpret_cast<const char*>(near.data()), 118);
+            window_->Open(Folder() / "near.WIM");
+            QCOMPARE(Panel(1), QStringLiteral("Moves %1").arg(finish.moves));
+            QStringList seenBehind;
+            ModalScript script;
+            for (int dialog = 0; dialog < finish.dialogs.size(); ++dialog) {
+                script.Then([&](QWidget* w) {
+                    seenBehind << behind();
+                    if (auto* box = qobject_cast<QMessageBox*>(w)) {
+                        box->button(QMessageBox::Ok)->click();
+                    } else {
+                        qobject_cast<QDialog*>(w)->accept();
+                    }
+                });
+            }
+            std::unique_ptr<QWidget> other;
+            const QLatin1String how(finish.how);
+            if (how == QLatin1String("a drag")) {
+                Move(1, 3);
+            } else if (how == QLatin1String("the pole keys")) {
+                QTest::keyClick(window_.get(), '1');
+                QTest::keyClick(window_.get(), '3');
+            } else {
+                if (CanActivate()) {
+                    other = std::make_unique<QWidget>();
+                    other->show();
+                    other->activateWindow();
+                    QTRY_VERIFY(!window_->isActiveWindow());
+                }
+                Choose("mnuSolve");
+            }
+            QTRY_COMPARE_WITH_TIMEOUT(window_->windowTitle(), QStringLiteral("Pylons - Level 4"),
+                                      8000);
+            QVERIFY2(script.Done(), finish.how);
+            QCOMPARE(script.seen, finish.dialogs);
+            for (const QString& seen : seenBehind) {
+                QVERIFY2(seen == finished,
+                         qPrintable(QStringLiteral("%1: behind the level's end the window showed "
+                                                   "\"%2\", not \"%3\"")
+                                        .arg(how, seen, finished)));
+            }
+            window_.reset();
+        }
+    }
+
     // A name with characters the file cannot hold goes to the file in its single-byte form, but
     // the next prompt offers it exactly as it was typed.
     void theNamePromptOffersTheNameExactlyAsTyped() {
