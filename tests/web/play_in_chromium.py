@@ -1,9 +1,10 @@
 #!/usr/bin/python3
 """Plays the browser game in Debian's headless chromium as a player would: the page served on
 127.0.0.1, real pointer events (a mouse and a finger) and keys through chromedriver, what the
-page shows read from its elements and its accessibility tree, HiScore.Dat read back from the
-browser's storage byte for byte, saved games downloaded and opened, two tabs at once, and the
-page played again with its server gone. A picture of every step is kept in the output folder.
+page shows read from its elements and its accessibility tree, a name and a file name typed with
+every letter a player may type, HiScore.Dat read back from the browser's storage byte for byte,
+saved games downloaded, saved again and opened, the last level's question left by Escape, two
+tabs at once, and the page played again with its server gone. A picture of every step is kept in the output folder.
 
   play_in_chromium.py --site build/web/site --wim-tool build/web/host/pylons_wim --out build/web/e2e"""
 
@@ -11,6 +12,7 @@ import argparse
 import os
 import re
 import shutil
+import string
 import struct
 import subprocess
 import sys
@@ -20,6 +22,14 @@ from selenium.webdriver.common.keys import Keys
 
 from player import Player, Site, chromium, folders, run
 from play_as_player import DEFAULT_RECORD, SIGNATURE, check  # noqa: E402
+
+# Every letter a player may type into the name prompt or a file name: the game's shortcut letter
+# (H, the hint) and the pole keys' digits among them, capitals, all the digits and the accented
+# letters of the game's single-byte text.
+EVERY_LETTER = ("h1234 Zo\u00eb " + string.ascii_lowercase + string.ascii_uppercase +
+                string.digits + " \u00e9\u00e8\u00e0\u00e7\u00f1\u00f6\u00fc\u00df\u00c6\u00d8\u00c5-")
+# The name as HiScore.Dat keeps it: its first 25 letters.
+NAME_KEPT = EVERY_LETTER[:25].encode("cp1252")
 
 
 def storage_faults(unreadable=False, store_delay_ms=0):
@@ -194,15 +204,15 @@ class WebPlayer(Player):
         self.shot("hint-after-the-menus")
 
     def step_level_3_and_a_high_score(self):
-        self.play_level(3, "Zoë")
-        self.answer_first_place("Zoë")
+        self.play_level(3, EVERY_LETTER)
+        self.answer_first_place(EVERY_LETTER)
         self.press(self.wait_dialog("Pylons"), "OK")
         self.wait_for("level 4 did not start", lambda: self.title() == "Pylons - Level 4")
         self.shot("level-4")
         data = self.wait_for("HiScore.Dat holds no new result",
-                             lambda: self.scores() if self.scores()[:3] == b"Zo\xeb" else None)
+                             lambda: self.scores() if self.scores()[:3] == NAME_KEPT[:3] else None)
         check(len(data) == 903, "HiScore.Dat is %d bytes" % len(data))
-        check(data[:25] == b"Zo\xeb".ljust(25), "the name is stored as %r" % data[:25])
+        check(data[:25] == NAME_KEPT, "the name is stored as %r, not %r" % (data[:25], NAME_KEPT))
         check(struct.unpack("<d", data[35:43])[0] == 7, "the moves are %r" % data[35:43])
         check(data[43:] == DEFAULT_RECORD * 20, "other records changed")
         time_text = data[25:35].decode("ascii")
@@ -246,7 +256,8 @@ class WebPlayer(Player):
         rows = [[cell.text for cell in row.find_elements(By.TAG_NAME, "td")]
                 for row in window.find_elements(By.CSS_SELECTOR, "#lsvHiScore tbody tr")]
         self.shot("hiscore")
-        check(rows[0][0] == "Zoë" and rows[0][2] == "7", "the first row reads %r" % rows[0])
+        check(rows[0][0] == EVERY_LETTER[:25].rstrip() and rows[0][2] == "7",
+              "the first row reads %r" % rows[0])
         check(rows[1] == ["Wim Kolckenberger", "0:00:00", "9999999"], "row 2 reads %r" % rows[1])
         self.press(window, "OK")
 
@@ -269,16 +280,45 @@ class WebPlayer(Player):
         check(self.dialog() is not None, "the About window closed by a link")
         self.press(about, "OK")
 
-    def step_save_open_and_a_foreign_file(self):
+    def save_dialog_offers(self, offered, button):
+        """Opens the Save dialog, which offers `offered` (the last file's name), and leaves it
+        with `button`, the name untouched."""
         self.menu("mnuFile", "mnuSave")
         dialog = self.wait_dialog("Pylons")
-        field = dialog.find_element(By.ID, "file")
-        field.clear()
-        field.send_keys("mygame")
+        shown = self.js("return arguments[0].value", dialog.find_element(By.ID, "file"))
+        check(shown == offered, "the Save dialog offers %r, not the file's name %r" % (
+            shown, offered))
+        self.press(dialog, button)
+
+    def download_times(self):
+        """Each downloaded file's name and when it was last written."""
+        return {name: os.stat(os.path.join(self.downloads, name)).st_mtime_ns
+                for name in os.listdir(self.downloads)}
+
+    def downloaded(self, before):
+        """The saved games downloaded, whole, since `before` (download_times() then): new files,
+        or a file of the same name written again."""
+        return [name for name, written in self.download_times().items()
+                if before.get(name) != written and not name.endswith(".crdownload") and
+                os.path.getsize(os.path.join(self.downloads, name)) == 118]
+
+    def step_save_open_and_a_foreign_file(self):
+        """A game saved under a name of every letter, saved again under the name the dialog
+        offers, a foreign and a damaged file refused, and the saved game opened; then the dialog
+        offers the opened file's name."""
+        self.menu("mnuFile", "mnuSave")
+        dialog = self.wait_dialog("Pylons")
+        self.type_into(dialog.find_element(By.ID, "file"), EVERY_LETTER, "the file name")
         self.press(dialog, "OK")
-        saved = os.path.join(self.downloads, "mygame.WIM")
-        self.wait_for("no mygame.WIM was downloaded", lambda: os.path.exists(saved) and
+        name = EVERY_LETTER + ".WIM"
+        saved = os.path.join(self.downloads, name)
+        self.wait_for("no %s was downloaded" % name, lambda: os.path.exists(saved) and
                       os.path.getsize(saved) == 118)
+        before = self.download_times()
+        self.save_dialog_offers(name, "OK")
+        again = self.wait_for("the second save was not downloaded", lambda: self.downloaded(before))
+        stem = os.path.splitext(name)[0]
+        check(all(n.startswith(stem) for n in again), "saved again as %r, not as %r" % (again, name))
         with open(saved, "rb") as f:
             data = f.read()
         check(data[:20] == SIGNATURE and data[20] == 5, "signature or level wrong: %r" % data[:21])
@@ -307,6 +347,7 @@ class WebPlayer(Player):
         self.open_game(saved)
         self.wait_for("the saved game did not come back", lambda: self.moves() == "Moves 0")
         check(self.title() == "Pylons - Level 5", "the loaded game is at %r" % self.title())
+        self.save_dialog_offers(name, "Cancel")
 
     def step_games_between_the_desktop_and_the_web(self):
         """A game the desktop game saved opens in the web game as it stood there, and one the
@@ -476,6 +517,27 @@ class WebPlayer(Player):
         check(data[:258] == stored[:258], "the results before level 5's were lost or changed")
         check(data[301:] == stored[301:], "the records after level 5's first changed")
 
+    def step_escape_at_the_last_question(self):
+        """Level 9 finished: Escape at its question "Quit?" answers No, as closing any dialog
+        does. The game stays, and its board still takes the keys."""
+        poles = [[1], [], [], list(range(9, 1, -1))]
+        near = self.write_game("near9.WIM", 9, poles, 40, 100)
+        self.open_game(near)
+        self.wait_for("the level-9 game did not open", lambda: self.moves() == "Moves 40")
+        self.stacks = poles
+        self.move(1, 4)
+        self.answer_first_place("Last")
+        question = self.wait_dialog("Pylons")
+        check("Quit?" in self.words(question), "level 9 ended with %r" % self.words(question))
+        self.keys(Keys.ESCAPE)
+        self.wait_for("Escape left the question open", lambda: self.dialog() is None)
+        self.keys("4")
+        self.wait_for("Escape at \"Quit?\" ended the game: pole 4's key lifts nothing",
+                      lambda: self.said() == "Ring 1 lifted from pole 4")
+        self.shot("stayed-after-escape")
+        check(self.title() == "Pylons - Level 9", "the page shows %r" % self.title())
+        self.keys(Keys.ESCAPE)
+
     def finish_near_the_end(self, level, name):
         """Opens a game one move from the end of a level of three poles, makes the move and
         enters the name for its first place."""
@@ -559,6 +621,7 @@ def main():
              player.step_reload_keeps_the_scores, player.step_a_finger, player.step_rings_glide,
              player.step_two_tabs_at_once,
              player.step_storage_that_cannot_be_read,
+             player.step_escape_at_the_last_question,
              player.step_a_new_version_is_taken_up, player.step_page_says_nothing_wrong,
              player.step_offline]
     try:

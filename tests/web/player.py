@@ -284,10 +284,19 @@ class Player:
     def answer_first_place(self, name):
         self.press(self.wait_dialog("Pylons"), "OK")
         prompt = self.wait_dialog("Hiscore")
-        field = prompt.find_element(By.ID, "name")
-        field.clear()
-        field.send_keys(name)
+        self.type_into(prompt.find_element(By.ID, "name"), name, "the name prompt")
         self.press(prompt, "OK")
+
+    def type_into(self, field, text, what):
+        """Types over a dialog's field key by key, as a player does, and reads it back: every
+        letter typed is in it, the game's shortcut letters and pole digits too."""
+        field.clear()
+        field.send_keys(text)
+        held = self.js("return arguments[0].value", field)
+        if held != text:
+            lost = sorted(set(text) - set(held))
+            raise StepFailed("%s holds %r of %r typed; lost: %r" % (what, held, text,
+                                                                      "".join(lost)))
 
     def open_game(self, path):
         self.menu("mnuFile", "mnuLoad")
