@@ -539,6 +539,75 @@ INSTANTIATE_TEST_SUITE_P(Lifts, Escapes,
                                                       }}),
                          testing::ByWhat());
 
+// The drop that finishes a level ends the lift before the level's end beeps and asks its
+// questions: a frontend draws the window before each dialog, and behind it no ring may still
+// be in the player's hand, neither its outline nor, for a screen reader, a ring lifted. So
+// however the last ring is put down.
+struct FinishingDrop {
+    const char* what;
+    std::function<void(Input&)> drop;
+};
+
+void PrintTo(const FinishingDrop& drop, std::ostream* out) {
+    *out << drop.what;
+}
+
+class FinishingDrops : public Input, public ::testing::WithParamInterface<FinishingDrop> {};
+
+TEST_P(FinishingDrops, LeaveNoRingInTheHandWhileTheLevelsEndAsks) {
+    f.LoadPosition(3, {{{1}, {}, {3, 2}, {}}}, 6);
+    f.desktop.names = {"Ann"};
+    std::vector<std::string> askedWithARingLifted;
+    f.desktop.observer = [&](const std::string& call) {
+        if (input.Lifted()) {
+            askedWithARingLifted.push_back(call);
+        }
+    };
+    GetParam().drop(*this);
+    EXPECT_EQ(f.game.Level(), 4) << "the level did not end";
+    EXPECT_EQ(askedWithARingLifted, Calls{})
+        << "the ring was still in the player's hand while the level's end asked";
+    EXPECT_FALSE(input.Lifted());
+}
+
+void PointerDrag(Input& test, Pointer pointer) {
+    const auto [fromX, fromY] =
+        pointer == Pointer::Finger ? std::pair{kCol1, kLow} : testing::RingCentre(test.f.game, 1);
+    test.input.PointerDown(fromX, fromY, pointer);
+    const auto [x, y] = test.Column(3);
+    test.input.PointerMove(x, y, true);
+    test.input.PointerUp(x, y);
+}
+
+INSTANTIATE_TEST_SUITE_P(LevelThree, FinishingDrops,
+                         ::testing::Values(FinishingDrop{"a mouse's drag",
+                                                         [](Input& test) {
+                                                             PointerDrag(test, Pointer::Mouse);
+                                                         }},
+                                           FinishingDrop{"a pen's drag",
+                                                         [](Input& test) {
+                                                             PointerDrag(test, Pointer::Pen);
+                                                         }},
+                                           FinishingDrop{"a finger's drag",
+                                                         [](Input& test) {
+                                                             PointerDrag(test, Pointer::Finger);
+                                                         }},
+                                           FinishingDrop{"a tap, then a tap on pole 3",
+                                                         [](Input& test) {
+                                                             test.input.PointerDown(
+                                                                 kCol1, kLow, Pointer::Finger);
+                                                             test.input.PointerUp(kCol1, kLow);
+                                                             test.input.PointerDown(
+                                                                 kCol3, kHigh, Pointer::Finger);
+                                                             test.input.PointerUp(kCol3, kHigh);
+                                                         }},
+                                           FinishingDrop{"the pole keys",
+                                                         [](Input& test) {
+                                                             test.input.Key(GameKey::Pole1);
+                                                             test.input.Key(GameKey::Pole3);
+                                                         }}),
+                         testing::ByWhat());
+
 TEST_F(Input, PoleKeysLiftAndPutDown) {
     EXPECT_TRUE(input.Key(GameKey::Pole2)) << "an empty pole's key is the game's";
     EXPECT_FALSE(input.Lifted());
