@@ -56,18 +56,34 @@ int OuterWidth(HWND window) {
     return Width(outer);
 }
 
-// The hint shown for the board as it is: its words, in the font it is drawn in, wrapped at its
-// width, take no more room than its box has, and the box lies within the window.
-void HintWhole(const Board& board) {
-    SendMessageW(
-        board.main, WM_COMMAND,
-        static_cast<WPARAM>(pylons::kCommandBase + static_cast<int>(pylons::Command::Hint)), 0);
+// The hint's box: the static control that draws itself.
+HWND HintControl(const Board& board) {
     HWND hint = nullptr;
     for (HWND control : Children(board.main, L"Static")) {
         if ((GetWindowLongPtrW(control, GWL_STYLE) & SS_TYPEMASK) == SS_OWNERDRAW) {
             hint = control;
         }
     }
+    return hint;
+}
+
+// The height of the font a control draws its text in, in pixels; 0 without a font of its own.
+int FontHeight(HWND control) {
+    LOGFONTW font{};
+    const auto handle = reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0));
+    if (handle == nullptr || GetObjectW(handle, sizeof font, &font) == 0) {
+        return 0;
+    }
+    return std::abs(font.lfHeight);
+}
+
+// The hint shown for the board as it is: its words, in the font it is drawn in, wrapped at its
+// width, take no more room than its box has, and the box lies within the window.
+void HintWhole(const Board& board) {
+    SendMessageW(
+        board.main, WM_COMMAND,
+        static_cast<WPARAM>(pylons::kCommandBase + static_cast<int>(pylons::Command::Hint)), 0);
+    HWND hint = HintControl(board);
     CHECK(hint != nullptr && IsWindowVisible(hint));
     if (hint == nullptr) {
         return;
@@ -92,9 +108,10 @@ void HintWhole(const Board& board) {
 }
 
 // At twice the DPI every part of the window is laid out at twice its size and place, its icon
-// is taken at the new size, and back at the first DPI everything is as it was. The window's
-// outside is as wide as the level says at either DPI (4005 window units: its frame comes off
-// the board), and the hint is whole at both.
+// is taken at the new size, its texts (the status bar's, the hint's) are drawn twice as tall,
+// and back at the first DPI everything is as it was. The window's outside is as wide as the
+// level says at either DPI (4005 window units: its frame comes off the board), and the hint is
+// whole at both.
 void MovedToAnotherDpi(const Board& board) {
     const int dpi = static_cast<int>(GetDpiForWindow(board.main));
     CHECK(OuterWidth(board.main) == pylons::TwipsToPixels(4005, static_cast<UINT>(dpi)));
@@ -104,6 +121,9 @@ void MovedToAnotherDpi(const Board& board) {
     const RECT option = PlaceOf(board.options.at(0));
     const RECT status = PlaceOf(board.status);
     const int icon = IconSide(board.main);
+    const int statusFont = FontHeight(board.status);
+    const int hintFont = FontHeight(HintControl(board));
+    CHECK(statusFont > 0 && hintFont > 0);
 
     // The window takes its new size when the window manager has given it: waited for.
     const auto moveTo = [&](int to) {
@@ -130,6 +150,14 @@ void MovedToAnotherDpi(const Board& board) {
     CHECK(Near(Height(PlaceOf(board.status)), 2 * Height(status), 1));
     CHECK(IconSide(board.main) == GetSystemMetricsForDpi(SM_CXICON, static_cast<UINT>(2 * dpi)));
     CHECK(IconSide(board.main) > icon);
+    if (!Near(FontHeight(board.status), 2 * statusFont, 1) ||
+        !Near(FontHeight(HintControl(board)), 2 * hintFont, 1)) {
+        std::printf("  at twice the DPI the status bar's font is %d px (%d before), the hint's %d "
+                    "(%d before)\n",
+                    FontHeight(board.status), statusFont, FontHeight(HintControl(board)), hintFont);
+    }
+    CHECK(Near(FontHeight(board.status), 2 * statusFont, 1));
+    CHECK(Near(FontHeight(HintControl(board)), 2 * hintFont, 1));
 
     CHECK(moveTo(dpi));
     WaitFor([&] {
@@ -143,6 +171,7 @@ void MovedToAnotherDpi(const Board& board) {
     const RECT statusAgain = PlaceOf(board.status);
     CHECK(EqualRect(&status, &statusAgain));
     CHECK(IconSide(board.main) == icon);
+    CHECK(FontHeight(board.status) == statusFont && FontHeight(HintControl(board)) == hintFont);
 }
 
 // A ring lifted and carried over pole 2, then the capture taken away (as another window that
