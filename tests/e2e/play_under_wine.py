@@ -528,8 +528,8 @@ class WinePlayer:
     def step_window_from_inside(self, log="window_tests.txt", *options):
         """What cannot be done to the window from outside under wine, done from inside its own
         process: a move to a screen of twice the DPI and back, the mouse capture taken away in the
-        middle of a drag, every menu item's state, the name prompt's answers, the small windows
-        and every language's texts measured against their places."""
+        middle of a drag, what the live region says, every menu item's state, the name prompt's
+        answers, the small windows and every language's texts measured against their places."""
         tests = os.path.join(self.work, "window_tests.exe")
         shutil.copy(self.window_tests, tests)
         ran = subprocess.run(self.wine(tests, *options), cwd=self.work, env=self.env,

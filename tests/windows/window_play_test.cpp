@@ -1,7 +1,7 @@
 // The Windows game's window played from inside its process, through its own messages, reading
-// what its player sees: each menu item's state as the menu shows it, Solve stopped by opening a
-// menu, by a key and by a click, the name prompt answered with Cancel, with Escape and with OK,
-// and all seven levels to the end of level 9.
+// what its player sees and hears: what the live region says, each menu item's state as the menu
+// shows it, Solve stopped by opening a menu, by a key and by a click, the name prompt answered
+// with Cancel, with Escape and with OK, and all seven levels to the end of level 9.
 
 #include "solver/solver.h"
 #include "win32/main_window.h"
@@ -223,6 +223,68 @@ void AboutAsWindowsDraws(HWND window) {
     SendMessageW(window, WM_COMMAND, IDOK, 0);
 }
 
+// What a screen reader hears: the live region's words, and its live-region events, counted as
+// they come while the window's messages are pumped.
+HWND liveRegion = nullptr;
+int liveRegionEvents = 0;
+
+void CALLBACK Heard(HWINEVENTHOOK, DWORD, HWND window, LONG object, LONG child, DWORD, DWORD) {
+    if (window == liveRegion && object == OBJID_CLIENT && child == CHILDID_SELF) {
+        ++liveRegionEvents;
+    }
+}
+
+// Each happening of the game by keys and menus is said through the live region as it happens:
+// its words in the region, and a live-region event that tells a screen reader to say them.
+void HeardThroughTheLiveRegion(HWND window) {
+    for (HWND control : Children(window, L"Static")) {
+        if ((GetWindowLongPtrW(control, GWL_STYLE) & SS_TYPEMASK) != SS_OWNERDRAW) {
+            liveRegion = control; // the hint's box draws itself; the live region is the other
+        }
+    }
+    CHECK(liveRegion != nullptr);
+    const HWINEVENTHOOK hook =
+        SetWinEventHook(EVENT_OBJECT_LIVEREGIONCHANGED, EVENT_OBJECT_LIVEREGIONCHANGED, nullptr,
+                        Heard, GetCurrentProcessId(), 0, WINEVENT_OUTOFCONTEXT);
+    CHECK(hook != nullptr);
+    struct Happening {
+        const char* what;
+        std::function<void()> act;
+        std::wstring words;
+    };
+    const Happening happenings[] = {
+        {"the level restarted", [&] { Choose(window, Command::Restart); },
+         L"Level 3. Pole 1: rings 3, 2, 1. Poles 2 and 3: no rings"},
+        {"pole 1's key", [&] { Key(window, '1'); }, L"Ring 1 lifted from pole 1"},
+        {"Escape", [&] { Key(window, VK_ESCAPE); }, L"Ring 1 put back on pole 1"},
+        {"a move by the keys",
+         [&] {
+             Key(window, '1');
+             Key(window, '2');
+         },
+         L"Ring 1 to pole 2"},
+        {"a refused drop",
+         [&] {
+             Key(window, '1');
+             Key(window, '2');
+         },
+         L"Ring 2 stays on pole 1: ring 1 on pole 2 is narrower"},
+    };
+    for (const Happening& happening : happenings) {
+        const int before = liveRegionEvents;
+        happening.act();
+        const bool said = WaitFor(
+            [&] { return TextOf(liveRegion) == happening.words && liveRegionEvents > before; },
+            3000);
+        if (!said) {
+            std::printf("  after %s the live region says \"%ls\" with %d new events\n",
+                        happening.what, TextOf(liveRegion).c_str(), liveRegionEvents - before);
+        }
+        CHECK(said);
+    }
+    UnhookWinEvent(hook);
+}
+
 std::string NameInFile(const std::wstring& file, int record) {
     std::ifstream in(std::filesystem::path(file), std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -236,6 +298,7 @@ void PlayedFromInside(const pylons::Win32MainWindow& window, const Board& board,
     HWND main = window.Handle();
     owner = main;
     const UINT_PTR timer = SetTimer(nullptr, 0, 20, Answer);
+    HeardThroughTheLiveRegion(main);
     Choose(main, Command::Restart);
     MenusShow(window, {Command::Undo, Command::Redo}, "a level's start");
     Key(main, '1');

@@ -1,8 +1,8 @@
 // The Windows game's main window driven from inside its own process, for what cannot be done to
 // it from outside under wine: a move to a screen of another DPI (wine gives every screen the
 // same one), the mouse capture taken away in the middle of a drag, and (window_play_test.cpp)
-// every menu item's state and the name prompt's answers read as the player meets them. Run
-// under wine on the end-to-end player's desktop.
+// what the live region says, every menu item's state and the name prompt's answers read as the
+// player meets them. Run under wine on the end-to-end player's desktop.
 
 #include "game/layout.h"
 #include "game/texts.h"
