@@ -324,8 +324,8 @@ void PlayedFromInside(const pylons::Win32MainWindow& window, const Board& board,
         },
         "a click");
 
-    // The name prompt: Cancel and Escape store the empty name and offer it next; OK stores the
-    // name and offers it next.
+    // The name prompt: Cancel and Escape store the empty name and offer it next, whatever name
+    // the prompt offered; OK stores the name and offers it next.
     const std::string blank(25, ' ');
     Choose(main, Command::Restart);
     answers = {Press(IDOK), Name(L"", L"Zed", Leave::Cancel), Press(IDOK)};
@@ -359,17 +359,20 @@ void PlayedFromInside(const pylons::Win32MainWindow& window, const Board& board,
     answers = {AboutAsWindowsDraws};
     Choose(main, Command::About);
     CHECK(answers.empty());
-    for (int level = 7; level <= 8; ++level) {
-        answers = {Press(IDOK), Name(level == 7 ? longest : L"Bob", L"Bob", Leave::Ok),
-                   Press(IDOK)};
-        PlayLevel(main, level);
-        CHECK(answers.empty());
-    }
+    answers = {Press(IDOK), Name(longest, L"Bob", Leave::Cancel), Press(IDOK)};
+    PlayLevel(main, 7);
+    CHECK(answers.empty());
+    CHECK(NameInFile(scores, 13) == blank);
+    answers = {Press(IDOK), Name(L"", L"Bob", Leave::Ok), Press(IDOK)};
+    PlayLevel(main, 8);
+    CHECK(answers.empty());
+    CHECK(NameInFile(scores, 16) == "Bob" + std::string(22, ' '));
     CHECK(TextOf(main) == L"Pylons - Level 9");
     MenusShow(window, {Command::Undo, Command::Redo}, "the last level's start");
-    answers = {Press(IDOK), Name(L"Bob", L"Bob", Leave::Ok), Press(IDNO)};
+    answers = {Press(IDOK), Name(L"Bob", L"Cy", Leave::Escape), Press(IDNO)};
     PlayLevel(main, 9);
     CHECK(answers.empty());
+    CHECK(NameInFile(scores, 19) == blank);
     CHECK(IsWindow(main));
     MenusShow(window, {Command::Redo, Command::Hint, Command::Solve}, "the last level finished");
     KillTimer(nullptr, timer);
