@@ -34,6 +34,7 @@
 #include <QUrl>
 
 #include <fstream>
+#include <functional>
 #include <memory>
 
 namespace pylons {
@@ -47,6 +48,27 @@ public:
     QStringList opened;
 public slots:
     void handle(const QUrl& url) { opened << url.toString(); }
+};
+
+// Calls `seen` as each of the game's dialogs shows, before it takes the focus from the window:
+// what the window behind it shows the moment the player first sees the dialog.
+class DialogsShown : public QObject {
+public:
+    explicit DialogsShown(std::function<void()> seen) : seen_(std::move(seen)) {
+        QApplication::instance()->installEventFilter(this);
+    }
+    ~DialogsShown() override { QApplication::instance()->removeEventFilter(this); }
+    DialogsShown(const DialogsShown&) = delete;
+    DialogsShown& operator=(const DialogsShown&) = delete;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && qobject_cast<QDialog*>(watched) != nullptr) {
+            seen_();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> seen_;
 };
 
 class MainWindowTest : public QObject {
@@ -330,11 +352,11 @@ private slots:
                  std::string("Zo\xEB") + std::string(22, ' '));
     }
 
-    // Behind every dialog of a level's end the window shows the board as it now stands: the
-    // finishing move drawn and no ring in the player's hand, neither its outline on the board
-    // nor, for a screen reader, a ring still lifted. However the level ended: by a drag, by the
-    // pole keys, or by Solve while another window has the focus (where no change of focus draws
-    // the window again before the message).
+    // Behind every dialog of a level's end the window shows the board as it now stands, from
+    // the moment the dialog shows (before it takes the focus, which draws the window again) to
+    // its answer: the finishing move drawn and no ring in the player's hand, neither its
+    // outline on the board nor, for a screen reader, a ring still lifted. However the level
+    // ended: by a drag, by the pole keys, or by Solve while another window has the focus.
     void behindALevelsEndTheBoardStandsAsItIs() {
         struct Finish {
             const char* how;
@@ -377,10 +399,11 @@ private slots:
             window_->Open(Folder() / "near.WIM");
             QCOMPARE(Panel(1), QStringLiteral("Moves %1").arg(finish.moves));
             QStringList seenBehind;
+            const DialogsShown shown([&] { seenBehind << QStringLiteral("shown: ") + behind(); });
             ModalScript script;
             for (int dialog = 0; dialog < finish.dialogs.size(); ++dialog) {
                 script.Then([&](QWidget* w) {
-                    seenBehind << behind();
+                    seenBehind << QStringLiteral("open: ") + behind();
                     if (auto* box = qobject_cast<QMessageBox*>(w)) {
                         box->button(QMessageBox::Ok)->click();
                     } else {
@@ -408,8 +431,9 @@ private slots:
                                       8000);
             QVERIFY2(script.Done(), finish.how);
             QCOMPARE(script.seen, finish.dialogs);
+            QCOMPARE(seenBehind.size(), 2 * finish.dialogs.size());
             for (const QString& seen : seenBehind) {
-                QVERIFY2(seen == finished,
+                QVERIFY2(seen.endsWith(QLatin1String(": ") + finished),
                          qPrintable(QStringLiteral("%1: behind the level's end the window showed "
                                                    "\"%2\", not \"%3\"")
                                         .arg(how, seen, finished)));
