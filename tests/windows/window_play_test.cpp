@@ -1,9 +1,11 @@
 // The Windows game's window played from inside its process, through its own messages, reading
 // what its player sees and hears: what the live region says, each menu item's state as the menu
 // shows it, Solve stopped by opening a menu, by a key and by a click, the name prompt answered
-// with Cancel, with Escape and with OK, and all seven levels to the end of level 9.
+// with Cancel, with Escape and with OK, all seven levels to the end of level 9, and the board
+// behind a level's end.
 
 #include "solver/solver.h"
+#include "storage/savegame.h"
 #include "win32/main_window.h"
 #include "win32/menus.h"
 #include "win32/twips.h"
@@ -285,6 +287,95 @@ void HeardThroughTheLiveRegion(HWND window) {
     UnhookWinEvent(hook);
 }
 
+// A game of level 3 saved with the given rings on each pole, for the window to open.
+std::filesystem::path SavedGame(const std::vector<std::vector<std::uint8_t>>& poles, double moves) {
+    pylons::SaveGameRecord record;
+    record.Level = 3;
+    for (std::size_t p = 0; p < poles.size(); ++p) {
+        for (std::size_t i = 0; i < poles[p].size(); ++i) {
+            record.PaalRingen[p].at(i) = poles[p][i];
+        }
+    }
+    record.Moves = moves;
+    record.Elapsed = 1;
+    const auto bytes = record.Encode();
+    const auto file = std::filesystem::temp_directory_path() /
+                      (L"pylons-near-" + std::to_wstring(GetCurrentProcessId()) + L".WIM");
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+    return file;
+}
+
+// What the window shows behind a dialog, each time one is about to be activated: before it
+// takes the focus from the window, which draws the window again.
+std::function<void()> onDialogActivated;
+
+LRESULT CALLBACK DialogActivated(int code, WPARAM wParam, LPARAM lParam) {
+    if (code == HCBT_ACTIVATE && reinterpret_cast<HWND>(wParam) != owner && onDialogActivated) {
+        onDialogActivated();
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+// Behind every dialog of a level's end the window shows the board as it now stands, from the
+// moment the dialog comes to its answer: the finishing move drawn (ring 1 named on pole 3, the
+// seventh move counted) and no ring in the player's hand, its outline gone. Whether the level
+// ended by a drag or by the pole keys.
+void BoardBehindTheLevelsEnd(pylons::Win32MainWindow& window, const Board& board) {
+    HWND main = window.Handle();
+    const std::wstring finished = L"Moves = 7, Ring 1 on pole 3, can be moved, no outline";
+    std::vector<std::wstring> seen;
+    const auto behind = [&](const wchar_t* when) {
+        seen.push_back(std::wstring(when) + board.Panel(0) + L", " + TextOf(board.rings.at(0)) +
+                       (IsWindowVisible(board.outline) ? L", outline: " + TextOf(board.outline)
+                                                       : L", no outline"));
+    };
+    onDialogActivated = [&] {
+        behind(L"shown: ");
+    };
+    const HHOOK hook = SetWindowsHookExW(WH_CBT, DialogActivated, nullptr, GetCurrentThreadId());
+    CHECK(hook != nullptr);
+    for (const char* how : {"a drag", "the pole keys"}) {
+        const auto file = SavedGame({{1}, {}, {3, 2}}, 6);
+        window.Open(file);
+        std::filesystem::remove(file);
+        Pump();
+        CHECK(TextOf(main) == L"Pylons - Level 3");
+        seen.clear();
+        // A place, the name prompt, then the level's message.
+        answers.assign(3, [&](HWND dialog) {
+            behind(L"open: ");
+            Click(dialog, IDOK);
+        });
+        if (std::string(how) == "a drag") {
+            const RECT option = PlaceOf(board.options.at(2));
+            const LPARAM overPole3 =
+                MAKELPARAM((option.left + option.right) / 2, option.bottom + 60);
+            SendMessageW(main, WM_LBUTTONDOWN, MK_LBUTTON, Board::On(board.rings.at(0)));
+            SendMessageW(main, WM_MOUSEMOVE, MK_LBUTTON, overPole3);
+            SendMessageW(main, WM_LBUTTONUP, 0, overPole3);
+        } else {
+            Key(main, '1');
+            Key(main, '3');
+        }
+        CHECK(WaitFor([&] { return TextOf(main) == L"Pylons - Level 4"; }, 8000));
+        CHECK(answers.empty());
+        CHECK(seen.size() == 6);
+        for (const std::wstring& shown : seen) {
+            const bool whole = shown.ends_with(L": " + finished);
+            if (!whole) {
+                std::printf("  %s: behind the level's end the window showed \"%ls\"\n", how,
+                            shown.c_str());
+            }
+            CHECK(whole);
+        }
+        answers.clear();
+    }
+    UnhookWindowsHookEx(hook);
+    onDialogActivated = nullptr;
+}
+
 std::string NameInFile(const std::wstring& file, int record) {
     std::ifstream in(std::filesystem::path(file), std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -293,7 +384,7 @@ std::string NameInFile(const std::wstring& file, int record) {
 
 } // namespace
 
-void PlayedFromInside(const pylons::Win32MainWindow& window, const Board& board,
+void PlayedFromInside(pylons::Win32MainWindow& window, const Board& board,
                       const std::wstring& scores) {
     HWND main = window.Handle();
     owner = main;
@@ -375,5 +466,6 @@ void PlayedFromInside(const pylons::Win32MainWindow& window, const Board& board,
     CHECK(NameInFile(scores, 19) == blank);
     CHECK(IsWindow(main));
     MenusShow(window, {Command::Redo, Command::Hint, Command::Solve}, "the last level finished");
+    BoardBehindTheLevelsEnd(window, board);
     KillTimer(nullptr, timer);
 }

@@ -27,7 +27,7 @@ namespace fs = std::filesystem;
 using namespace pylons::testing;
 
 // window_play_test.cpp: the menus' states, what stops Solve, the name prompt, all seven levels.
-void PlayedFromInside(const pylons::Win32MainWindow& window, const Board& board,
+void PlayedFromInside(pylons::Win32MainWindow& window, const Board& board,
                       const std::wstring& scores);
 
 namespace {
