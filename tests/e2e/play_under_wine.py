@@ -21,7 +21,7 @@ from PIL import Image
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from play_as_player import (CLIENT_HEIGHT, DEFAULT_RECORD, HINT_POLE, RING_COLOURS,  # noqa: E402
-                            TWIPS, StepFailed, check, keep_letters, opened_in, solve)
+                            TWIPS, StepFailed, check, opened_in, solve)
 
 WINE = "/usr/lib/wine/wine64"
 
@@ -622,7 +622,8 @@ class WinePlayer:
         said = self.controls("Bestenliste")
         check("Dein Name" in said and "Abbrechen" in said, "the name prompt reads:\n" + said)
         self.xdotool("windowactivate", "--sync", prompt)
-        keep_letters(self.env, "Jürgen")
+        # xdotool puts the ü on a spare key for its one press, and wine reads that change of the
+        # map; a key put on the map to stay (as the Linux players do) wine types as nothing.
         self.xdotool("type", "--delay", "50", "Jürgen")
         self.shot("de-name")
         self.keys("Return")
