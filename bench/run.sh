@@ -21,6 +21,7 @@ bin=build/release
 work=$(mktemp -d)
 trap 'kill $(jobs -p) 2>/dev/null || true; wait 2>/dev/null || true; rm -rf "$work"' EXIT
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+xvfb=$!
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 export DISPLAY=":$(head -n1 "$work/display")"
 for _ in $(seq 150); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
@@ -81,13 +82,22 @@ sleep 2
 read -r running_wakeups running_cpu < <(idle_of $game)
 kill $game
 
-# One drag-move event, and one frame of a gliding ring.
-"$work/pylons_drag_bench" --benchmark_format=json >"$work/drag.json" 2>/dev/null
-read -r p50 p99 glide50 glide99 < <(python3 -c '
+# One drag-move event, and one frame of a gliding ring: once with the program and the X server
+# sharing one core, which times the work; and once free to run on any core, where a virtual
+# machine adds its wake-up of an idle core each time one waits for the other.
+frames() {
+    python3 -c '
 import json, sys
 b = {x["name"].split("/")[0]: x for x in json.load(open(sys.argv[1]))["benchmarks"]}
 print("%.1f %.1f %.1f %.1f" % (b["DragMove"]["p50_us"], b["DragMove"]["p99_us"],
-                               b["GlideFrame"]["p50_us"], b["GlideFrame"]["p99_us"]))' "$work/drag.json")
+                               b["GlideFrame"]["p50_us"], b["GlideFrame"]["p99_us"]))' "$1"
+}
+taskset -pc 0 $xvfb >/dev/null
+taskset -c 0 "$work/pylons_drag_bench" --benchmark_format=json >"$work/drag.json" 2>/dev/null
+read -r p50 p99 glide50 glide99 < <(frames "$work/drag.json")
+taskset -pc "0-$(($(nproc) - 1))" $xvfb >/dev/null
+"$work/pylons_drag_bench" --benchmark_format=json >"$work/drag_apart.json" 2>/dev/null
+read -r apart50 apart99 apart_glide50 apart_glide99 < <(frames "$work/drag_apart.json")
 
 # The hint at level 9: the first of a level builds the solver's table, later ones look it up.
 "$bin/bench/pylons_solver_bench" --benchmark_format=json >"$work/solver.json" 2>/dev/null
@@ -107,10 +117,12 @@ cat <<TABLE
 | CPU time in ${idle} s idle, clock stopped | ${stopped_cpu} ms | ${bare_cpu} ms | | |
 | wake-ups of the window's thread in ${idle} s, clock running | ${running_wakeups} | | | one tick a second |
 | CPU time in ${idle} s, clock running | ${running_cpu} ms | | | |
-| one drag-move event (hit test, game, repaint), p50 | ${p50} µs | | | |
-| one drag-move event, p99 | ${p99} µs | | | < 1000 µs |
-| one frame of a gliding ring (the game's frame, repaint), p50 | ${glide50} µs | | | |
-| one frame of a gliding ring, p99 | ${glide99} µs | | | < 1000 µs |
+| one drag-move event (hit test, game, repaint), one core, p50 | ${p50} µs | | | |
+| one drag-move event, one core, p99 | ${p99} µs | | | < 1000 µs |
+| one frame of a gliding ring (the game's frame, repaint), one core, p50 | ${glide50} µs | | | |
+| one frame of a gliding ring, one core, p99 | ${glide99} µs | | | < 1000 µs |
+| the same across cores: drag-move p50 / p99 | ${apart50} / ${apart99} µs | | | |
+| the same across cores: glide frame p50 / p99 | ${apart_glide50} / ${apart_glide99} µs | | | |
 | first hint at level 9 (builds the solver), mean of 50 | ${cold} ms | | | ≤ 20 ms |
 | later hint at level 9, mean of 2,000 | ${warm} µs | | | ≤ 1 ms |
 | memory the solver keeps at level 9 | ${kept} KiB | | | < 1 MiB |
