@@ -85,11 +85,14 @@ void Win32MainWindow::Refresh() {
     if (closing_) {
         return; // the window is on its way out: nothing more to draw
     }
-    // The screen the next level is centred on: the monitor the window stands on now.
-    const RECT work = WorkArea(window_);
-    input_.SetScreen(
-        {PixelsToTwips(work.right - work.left, dpi_), PixelsToTwips(work.bottom - work.top, dpi_)});
-    input_.SetFrameWidth(BoardView::FrameTwips(dpi_));
+    if (!screenRead_) {
+        // The screen the next level is centred on: the monitor the window stands on now.
+        screenRead_ = true;
+        const RECT work = WorkArea(window_);
+        input_.SetScreen({PixelsToTwips(work.right - work.left, dpi_),
+                          PixelsToTwips(work.bottom - work.top, dpi_)});
+        input_.SetFrameWidth(BoardView::FrameTwips(dpi_));
+    }
     const Frame frame = input_.TakeFrame();
     board_.LayOut(window_, dpi_, frame);
     board_.Draw(window_, dpi_, frame);
@@ -104,15 +107,21 @@ void Win32MainWindow::Refresh() {
     liveRegion_.Add(frame.said);
     liveRegion_.Say(IsWindowVisible(window_) != FALSE);
     if (frame.gliding) {
-        // A ring glides: the next frame soon, at about the screen's rate.
-        SetTimer(window_, kWakeTimer, kFrameMs, nullptr);
+        // A ring glides: the next frames at about the screen's rate, until it lands.
+        if (!frameTimer_) {
+            SetTimer(window_, kWakeTimer, kFrameMs, nullptr);
+            frameTimer_ = true;
+        }
     } else if (frame.wakeMs) {
         SetTimer(window_, kWakeTimer, static_cast<UINT>(std::max(*frame.wakeMs, 1)), nullptr);
+        frameTimer_ = false;
     } else {
         KillTimer(window_, kWakeTimer);
+        frameTimer_ = false;
     }
     if (frame.unloaded) {
         closing_ = true;
+        frameTimer_ = false;
         KillTimer(window_, kWakeTimer);
         DestroyWindow(window_);
     }
@@ -169,7 +178,9 @@ LRESULT Win32MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         break;
     case WM_TIMER:
         if (wParam == kWakeTimer) {
-            KillTimer(window_, kWakeTimer); // the next wake is the game's to ask for
+            if (!frameTimer_) {
+                KillTimer(window_, kWakeTimer); // the next wake is the game's to ask for
+            }
             input_.Wake();
             Refresh();
             return 0;
@@ -200,13 +211,19 @@ LRESULT Win32MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             return TRUE;
         }
         break;
+    case WM_MOVE:
+    case WM_DISPLAYCHANGE:
+        screenRead_ = false;
+        break;
     case WM_SYSCOLORCHANGE:
     case WM_SETTINGCHANGE:
+        screenRead_ = false;
         ReadMotionSetting();
         board_.ColoursChanged(window_);
         break;
     case WM_DPICHANGED: {
         dpi_ = HIWORD(wParam);
+        screenRead_ = false;
         icons_.SetFor(window_, instance_, dpi_);
         const auto* suggested = reinterpret_cast<const RECT*>(lParam);
         SetWindowPos(window_, nullptr, suggested->left, suggested->top,

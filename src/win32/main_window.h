@@ -57,6 +57,11 @@ private:
     std::optional<std::array<bool, kCommands>> enabledShown_; // the menus' items as last shown
     bool created_ = false;
     bool closing_ = false;
+    // The monitor's work area and the frame's width are read again only once something may have
+    // changed them (a move, a new DPI, a display or a setting changed): under wine each read is
+    // several round trips to its server, which a glide's frames would pay 60 times a second.
+    bool screenRead_ = false;
+    bool frameTimer_ = false; // the timer ticks at a glide's rate until the glide is over
 };
 
 } // namespace pylons
