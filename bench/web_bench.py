@@ -107,7 +107,7 @@ def glide_frames_and_idle_wakes(driver, url):
                 driver.execute_script(
                     "document.dispatchEvent(new KeyboardEvent('keydown', {key: arguments[0]}))",
                     key)
-            driver.execute_script("""
+            driver.execute_async_script("""
                 const done = arguments[arguments.length - 1];
                 const board = document.getElementById('board');
                 const wait = () => board.getAttribute('aria-busy') === 'true'
