@@ -64,6 +64,7 @@ public:
     static constexpr int kGlideMs = 200;
     // The player asked the system for less motion: rings land at once.
     void SetLessMotion(bool less);
+    bool LessMotion() const { return lessMotion_; }
 
     static constexpr int kSolveStepMs = 500; // Solve makes a move this often
 

@@ -150,9 +150,7 @@ void MainWindow::ShowBoard(const Frame& frame) {
         inside.top = 0;
         panels_[i]->setGeometry(Pixels(inside));
         panels_[i]->setText(FromGameText(panel.text));
-        if (panels_[i]->accessibleName() != panels_[i]->text()) {
-            panels_[i]->setAccessibleName(panels_[i]->text());
-        }
+        Name(panels_[i], panel.text);
     }
     Name(board_, frame.board);
 }
@@ -190,10 +188,7 @@ void MainWindow::ShowOutline(const Frame& frame) {
 
 void MainWindow::ReadMotionSetting() {
     motionWatch_ = std::make_unique<QObject>();
-    WatchMotionSetting(motionWatch_.get(), [this](bool less) {
-        lessMotion_ = less;
-        input_.SetLessMotion(less);
-    });
+    WatchMotionSetting(motionWatch_.get(), [this](bool less) { input_.SetLessMotion(less); });
 }
 
 void MainWindow::Open(const std::filesystem::path& file) {

@@ -45,7 +45,7 @@ public:
     // timer for the next wake-up.
     void Refresh();
     // Whether the desktop asked for less motion: no ring glides.
-    bool LessMotion() const { return lessMotion_; }
+    bool LessMotion() const { return input_.LessMotion(); }
     // The time the game counts, from a clock a check moves by hand.
     void SetClock(std::function<std::int64_t()> now) { desktop_.SetClock(std::move(now)); }
 
@@ -84,7 +84,6 @@ private:
     std::map<Command, QAction*> actions_;
     QTimer wake_; // when the game asked to be woken: its clock, its hint, Solve, a glide
     int placings_ = 0;
-    bool lessMotion_ = false;
     // Owns the questions to the desktop about motion. It goes before the window's own parts, and
     // its answers die with it: a gsettings still running when the window closes is stopped, and
     // its last word is not heard by a window half taken down.
