@@ -61,6 +61,7 @@ Win32MainWindow::Win32MainWindow(HINSTANCE instance, const std::filesystem::path
     input_.Start(
         {PixelsToTwips(work.right - work.left, dpi_), PixelsToTwips(work.bottom - work.top, dpi_)},
         PixelsToTwips(outer.bottom - outer.top, dpi_));
+    screenRead_ = true; // read just now, for the start
     Refresh();
 }
 
