@@ -266,9 +266,13 @@ class WinePlayer:
         check(self.rings_shown(image), "the keys did not move ring 2 to pole 2")
 
     def panel(self, number):
-        """A status panel's text, read as a screen reader reads it."""
-        found = re.search(r"status panel %d: (.*)" % number, self.controls("Pylons - Level 3"))
-        check(found is not None, "status panel %d cannot be read" % number)
+        """A status panel's text, read as a screen reader reads it; a reader that finds no panel
+        asks again, for a while."""
+        found = self.wait_for(lambda: re.search(r"status panel %d: (.*)" % number,
+                                                self.controls("Pylons - Level 3")),
+                              "", fail=False)
+        check(found is not None,
+              "status panel %d cannot be read:\n%s" % (number, self.last_listing))
         return found.group(1).strip()
 
     def press_and_move(self, start, end):
@@ -375,6 +379,9 @@ class WinePlayer:
         """What the control lister reads of a window of the game's."""
         result = subprocess.run(self.wine(self.lister, title), env=self.env, capture_output=True,
                                 timeout=60)
+        self.last_listing = "exit %d\n%s\n%s" % (result.returncode,
+                                                  result.stdout.decode("utf-8", errors="replace"),
+                                                  result.stderr.decode("utf-8", errors="replace"))
         return result.stdout.decode("utf-8", errors="replace")
 
     def step_links_and_windows(self):
@@ -597,6 +604,10 @@ class WinePlayer:
         with open(self.scores, "wb") as f:
             f.write(DEFAULT_RECORD * 21)
         german = dict(self.env, LC_ALL="de_DE.UTF-8", LANG="de_DE.UTF-8")
+        # A German player's keyboard, with its own ü key. xdotool would otherwise put the ü on a
+        # spare key for one press and take it off again at once; a busy wine reads the map after
+        # that and types nothing.
+        subprocess.run(["setxkbmap", "-layout", "de"], env=self.env, check=True, timeout=30)
         self.game = subprocess.Popen(self.wine(self.exe), cwd=self.folder, env=german,
                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.processes.append(self.game)
@@ -622,8 +633,6 @@ class WinePlayer:
         said = self.controls("Bestenliste")
         check("Dein Name" in said and "Abbrechen" in said, "the name prompt reads:\n" + said)
         self.xdotool("windowactivate", "--sync", prompt)
-        # xdotool puts the ü on a spare key for its one press, and wine reads that change of the
-        # map; a key put on the map to stay (as the Linux players do) wine types as nothing.
         self.xdotool("type", "--delay", "50", "Jürgen")
         self.shot("de-name")
         self.keys("Return")
@@ -640,6 +649,7 @@ class WinePlayer:
         self.xdotool("windowactivate", "--sync", self.main)
         self.keys("alt+F4")
         self.wait_for(lambda: self.game.poll() is not None, "the German game did not end")
+        subprocess.run(["setxkbmap", "-layout", "us"], env=self.env, check=True, timeout=30)
 
     def step_twice_the_dpi(self):
         """The screen at 200 %: the game starts twice as large, every part of it, and its rings
