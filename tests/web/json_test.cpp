@@ -1,0 +1,76 @@
+#include "web/json.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace pylons::web {
+namespace {
+
+struct NumberCase {
+    double value;
+    const char* json;
+};
+
+// A gliding ring's place goes to the page sixty times a second: whole numbers as they are, the
+// others to a ten-thousandth of a window unit, nothing that JSON cannot read.
+TEST(PageJson, WritesNumbersThePageReadsBack) {
+    const NumberCase cases[] = {
+        {0, "0"},
+        {-0.0, "0"},
+        {42, "42"},
+        {-7, "-7"},
+        {1500, "1500"},
+        {12.5, "12.5"},
+        {-0.25, "-0.25"},
+        {1.0 / 3, "0.3333"},
+        {2.00004, "2"},
+        {2.00006, "2.0001"},
+        {-0.00001, "0"},
+        {987654321.125, "987654321.125"},
+        {1e15, "1000000000000000"},
+    };
+    for (const NumberCase& c : cases) {
+        Json json;
+        json.Number(c.value);
+        EXPECT_EQ(json.Str(), c.json) << c.value;
+    }
+}
+
+struct TextCase {
+    const char* in;
+    bool gameText; // Windows-1252, as the game keeps names and times
+    const char* json;
+};
+
+TEST(PageJson, QuotesTextsAsUtf8WithWhatJsonMustEscape) {
+    const TextCase cases[] = {
+        {"Ring 1", true, "\"Ring 1\""},
+        {"Zo\xEB \x80", true, "\"Zo\xC3\xAB \xE2\x82\xAC\""},
+        {"a\"b\\c", true, "\"a\\\"b\\\\c\""},
+        {"tab\there\n", false, "\"tab\\u0009here\\u000a\""},
+        {"Z\xC3\xBCge \xF0\x9F\x98\x80", false, "\"Z\xC3\xBCge \xF0\x9F\x98\x80\""},
+        {"broken \xC3 and \xE2\x82", false, "\"broken \xEF\xBF\xBD and \xEF\xBF\xBD\xEF\xBF\xBD\""},
+    };
+    for (const TextCase& c : cases) {
+        Json json;
+        if (c.gameText) {
+            json.Text(c.in);
+        } else {
+            json.Utf8(c.in);
+        }
+        EXPECT_EQ(json.Str(), c.json) << c.in;
+    }
+}
+
+TEST(PageJson, SeparatesKeysValuesAndWhatAnotherWrote) {
+    Json part;
+    part.Begin('[').Number(1).Null().Bool(true).End(']');
+    Json json;
+    json.Begin('{').Key("a").Raw(part.Str()).Key("b").Begin('[').Raw("{}").Null().End(']');
+    json.Key("c").Utf8("x").End('}');
+    EXPECT_EQ(json.Str(), "{\"a\":[1,null,true],\"b\":[{},null],\"c\":\"x\"}");
+}
+
+} // namespace
+} // namespace pylons::web
