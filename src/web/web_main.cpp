@@ -13,9 +13,12 @@
 #include "web/json.h"
 
 #include <emscripten.h>
+#include <sys/stat.h>
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -39,14 +42,22 @@ public:
 struct Game {
     PageDesktop desktop;
     PlayerInput input{desktop, kScoreFile};
-    std::string scores; // HiScore.Dat as the page last stored it
+    std::string scores;                    // HiScore.Dat as the page last stored it
+    std::optional<struct stat> scoresSeen; // the file that held it
+    // What the page was last handed of each part of the frame, and of each list's items.
+    std::map<std::string, std::string, std::less<>> sent;
+    std::map<std::string, std::vector<std::string>, std::less<>> sentLists;
 };
 std::unique_ptr<Game> game;
 std::string reply; // the last text handed to the page
 
 std::string Colour(Rgb colour) {
-    char text[8];
-    std::snprintf(text, sizeof text, "#%02x%02x%02x", colour.red, colour.green, colour.blue);
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string text = "#";
+    for (const int part : {colour.red, colour.green, colour.blue}) {
+        text += kHex[(part >> 4) & 0xF];
+        text += kHex[part & 0xF];
+    }
     return text;
 }
 
@@ -64,14 +75,52 @@ std::string FileBytes(const char* path) {
     return bytes;
 }
 
+void Edges(Json& json, const Box& box) {
+    json.Begin('[').Number(box.left).Number(box.top).Number(box.width).Number(box.height).End(']');
+}
+
 void Place(Json& json, std::string_view key, const Box& box) {
-    json.Key(key)
-        .Begin('[')
-        .Number(box.left)
-        .Number(box.top)
-        .Number(box.width)
-        .Number(box.height)
-        .End(']');
+    json.Key(key);
+    Edges(json, box);
+}
+
+// A value as JSON of its own, to compare with what the page was last handed.
+template <typename Write> std::string Written(Write write) {
+    Json json;
+    write(json);
+    return json.Str();
+}
+
+// A part of the frame, sent when it is not what the page has already.
+void Part(Json& json, const std::string& key, std::string now) {
+    std::string& sent = game->sent[key];
+    if (now != sent) {
+        json.Key(key).Raw(now);
+        sent = std::move(now);
+    }
+}
+
+// A list of the frame's: the items that changed, the others as null; nothing when none did.
+template <typename Items, typename Write>
+void List(Json& json, const std::string& key, const Items& items, Write write) {
+    std::vector<std::string> now;
+    for (const auto& item : items) {
+        now.push_back(Written([&](Json& out) { write(out, item); }));
+    }
+    std::vector<std::string>& sent = game->sentLists[key];
+    if (now == sent) {
+        return;
+    }
+    json.Key(key).Begin('[');
+    for (std::size_t i = 0; i < now.size(); ++i) {
+        if (i < sent.size() && sent[i] == now[i]) {
+            json.Null();
+        } else {
+            json.Raw(now[i]);
+        }
+    }
+    json.End(']');
+    sent = std::move(now);
 }
 
 void Texts(Json& json, std::string_view key, const std::vector<std::string>& texts) {
@@ -120,8 +169,18 @@ void WriteQuestion(Json& json, const Question& question) {
     json.End('}');
 }
 
-// After every call: HiScore.Dat written anew is for the page to make lasting.
+// After every call: HiScore.Dat written anew is for the page to make lasting. The game writes it
+// under a new name and renames it over the old one, so a file of the same number, size and time
+// is the one already looked at; only another is read and compared.
 bool ScoresWritten() {
+    struct stat file {};
+    if (::stat(kScoreFile, &file) == 0 && game->scoresSeen &&
+        file.st_ino == game->scoresSeen->st_ino && file.st_size == game->scoresSeen->st_size &&
+        file.st_mtim.tv_sec == game->scoresSeen->st_mtim.tv_sec &&
+        file.st_mtim.tv_nsec == game->scoresSeen->st_mtim.tv_nsec) {
+        return false;
+    }
+    game->scoresSeen = file;
     std::string now = FileBytes(kScoreFile);
     if (now == game->scores) {
         return false;
@@ -213,72 +272,78 @@ EMSCRIPTEN_KEEPALIVE void pylons_answer(int button, const char* name, const char
     game->input.Answer(answer);
 }
 
-// The game's frame as JSON: everything the page draws and says now; what happened since the
-// last frame (words for screen readers, beeps, addresses to open, HiScore.Dat written) is handed
-// over once.
+// The game's frame as JSON: what the page draws and says now. A part the page already has is
+// left out, and of the rings, poles, option buttons and panels only those that changed are sent
+// (the others as null): a gliding ring's frame carries little more than that ring. What happened
+// since the last frame (words for screen readers, beeps, addresses to open, HiScore.Dat
+// written) is handed over once.
 EMSCRIPTEN_KEEPALIVE const char* pylons_state() {
     const Frame frame = game->input.TakeFrame();
     Json json;
     json.Begin('{');
-    json.Key("caption").Text(frame.caption).Key("width").Number(frame.width);
-    json.Key("height").Number(frame.height).Key("board").Text(frame.board);
-    json.Key("rings").Begin('[');
-    for (const Frame::Ring& ring : frame.rings) {
-        json.Begin('{');
-        Place(json, "box", ring.box);
-        json.Key("colour").Utf8(Colour(ring.colour)).Key("light").Utf8(Colour(ring.light));
-        json.Key("dark").Utf8(Colour(ring.dark)).Key("visible").Bool(ring.visible);
-        json.Key("name").Text(ring.name).Key("hinted").Bool(ring.hinted).End('}');
-    }
-    json.End(']').Key("poles").Begin('[');
-    for (const Frame::Pole& pole : frame.poles) {
-        json.Begin('{');
-        Place(json, "box", pole.box);
-        json.Key("visible").Bool(pole.visible).Key("hinted").Bool(pole.hinted);
-        json.Key("name").Text(pole.name).End('}');
-    }
-    json.End(']').Key("options").Begin('[');
-    for (const Frame::Option& option : frame.options) {
-        json.Begin('{');
-        Place(json, "box", option.box);
-        json.Key("visible").Bool(option.visible).Key("selected").Bool(option.selected);
-        json.Key("name").Text(option.name).End('}');
-    }
-    json.End(']');
-    Place(json, "statusBar", frame.statusBar);
-    json.Key("panels").Begin('[');
-    for (const Frame::Panel& panel : frame.panels) {
-        json.Begin('{').Key("text").Text(panel.text);
-        Place(json, "box", panel.box);
-        json.End('}');
-    }
-    json.End(']').Key("hint");
-    if (frame.hint) {
-        json.Begin('{').Key("words").Text(frame.hint->words);
-        Place(json, "box", frame.hint->box);
-        json.End('}');
-    } else {
-        json.Null();
-    }
-    json.Key("lift");
-    if (frame.outline) {
-        json.Begin('{').Key("ring").Number(frame.outline->ring);
-        Place(json, "box", frame.outline->box);
-        json.Key("held").Bool(frame.outline->held).Key("name").Text(frame.outline->name);
-        json.End('}');
-    } else {
-        json.Null();
-    }
-    json.Key("enabled").Begin('[');
-    for (const bool enabled : frame.enabled) {
-        json.Bool(enabled);
-    }
-    json.End(']').Key("solving").Bool(frame.solving).Key("question");
-    if (frame.question != nullptr) {
-        WriteQuestion(json, *frame.question);
-    } else {
-        json.Null();
-    }
+    Part(json, "caption", Written([&](Json& out) { out.Text(frame.caption); }));
+    Part(json, "width", Written([&](Json& out) { out.Number(frame.width); }));
+    Part(json, "height", Written([&](Json& out) { out.Number(frame.height); }));
+    Part(json, "board", Written([&](Json& out) { out.Text(frame.board); }));
+    List(json, "rings", frame.rings, [](Json& out, const Frame::Ring& ring) {
+        out.Begin('{');
+        Place(out, "box", ring.box);
+        out.Key("colour").Utf8(Colour(ring.colour)).Key("light").Utf8(Colour(ring.light));
+        out.Key("dark").Utf8(Colour(ring.dark)).Key("visible").Bool(ring.visible);
+        out.Key("name").Text(ring.name).Key("hinted").Bool(ring.hinted).End('}');
+    });
+    List(json, "poles", frame.poles, [](Json& out, const Frame::Pole& pole) {
+        out.Begin('{');
+        Place(out, "box", pole.box);
+        out.Key("visible").Bool(pole.visible).Key("hinted").Bool(pole.hinted);
+        out.Key("name").Text(pole.name).End('}');
+    });
+    List(json, "options", frame.options, [](Json& out, const Frame::Option& option) {
+        out.Begin('{');
+        Place(out, "box", option.box);
+        out.Key("visible").Bool(option.visible).Key("selected").Bool(option.selected);
+        out.Key("name").Text(option.name).End('}');
+    });
+    Part(json, "statusBar", Written([&](Json& out) { Edges(out, frame.statusBar); }));
+    List(json, "panels", frame.panels, [](Json& out, const Frame::Panel& panel) {
+        out.Begin('{').Key("text").Text(panel.text);
+        Place(out, "box", panel.box);
+        out.End('}');
+    });
+    Part(json, "hint", Written([&](Json& out) {
+             if (frame.hint) {
+                 out.Begin('{').Key("words").Text(frame.hint->words);
+                 Place(out, "box", frame.hint->box);
+                 out.End('}');
+             } else {
+                 out.Null();
+             }
+         }));
+    Part(json, "lift", Written([&](Json& out) {
+             if (frame.outline) {
+                 out.Begin('{').Key("ring").Number(frame.outline->ring);
+                 Place(out, "box", frame.outline->box);
+                 out.Key("held").Bool(frame.outline->held).Key("name").Text(frame.outline->name);
+                 out.End('}');
+             } else {
+                 out.Null();
+             }
+         }));
+    Part(json, "enabled", Written([&](Json& out) {
+             out.Begin('[');
+             for (const bool enabled : frame.enabled) {
+                 out.Bool(enabled);
+             }
+             out.End(']');
+         }));
+    Part(json, "solving", Written([&](Json& out) { out.Bool(frame.solving); }));
+    Part(json, "question", Written([&](Json& out) {
+             if (frame.question != nullptr) {
+                 WriteQuestion(out, *frame.question);
+             } else {
+                 out.Null();
+             }
+         }));
     json.Key("said").Text(frame.said).Key("beeps").Number(frame.beeps);
     Texts(json, "opened", game->desktop.opened_);
     game->desktop.opened_.clear();

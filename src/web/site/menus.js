@@ -166,9 +166,12 @@ const PylonsMenus = (menubar, entries, game) => {
   }
 
   return {
-    // Whether an item can be chosen, as the game says.
+    // Whether an item can be chosen, as the game says; written only when it changes.
     enable(command, on) {
-      items.get(command).setAttribute('aria-disabled', String(!on));
+      const item = items.get(command);
+      if (item.getAttribute('aria-disabled') !== String(!on)) {
+        item.setAttribute('aria-disabled', String(!on));
+      }
     },
     close,
     // A key pressed: true when the menus took it (an open menu's keys, Alt and a letter, a

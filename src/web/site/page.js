@@ -112,7 +112,14 @@
   });
   // A box of the game's by its edges, each rounded on its own, so that boxes that meet in the
   // game meet on the screen; `grow` lets the element be taller where its words need it.
-  function put(element, [left, top, width, height], grow) {
+  const placed = new WeakMap(); // the box each element was last put in, and at which fit
+  function put(element, box, grow) {
+    const last = placed.get(element);
+    if (last && last.fitted === fitted && last.box.every((edge, i) => edge === box[i])) {
+      return;
+    }
+    placed.set(element, {fitted, box});
+    const [left, top, width, height] = box;
     style(element, 'left', px(left));
     style(element, 'top', px(top));
     style(element, 'width', fitted.px(left + width) - fitted.px(left) + 'px');
@@ -257,8 +264,23 @@
     shown(outline, Boolean(state.lift));
   }
 
+  const LISTS = new Set(['rings', 'poles', 'options', 'panels']);
   function refresh() {
-    state = JSON.parse(game.UTF8ToString(game._pylons_state()));
+    // The game sends what changed: a list's items that did not are null.
+    const changed = JSON.parse(game.UTF8ToString(game._pylons_state()));
+    state = state || {};
+    for (const [key, value] of Object.entries(changed)) {
+      if (Array.isArray(value) && Array.isArray(state[key]) && LISTS.has(key)) {
+        state[key].length = value.length;
+        value.forEach((item, i) => {
+          if (item !== null) {
+            state[key][i] = item;
+          }
+        });
+      } else {
+        state[key] = value;
+      }
+    }
     draw();
     state.enabled.forEach((on, command) => menus.enable(command, on));
     if (state.said !== '') {
