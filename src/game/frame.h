@@ -23,12 +23,14 @@ struct Frame {
         bool visible = false;
         bool hinted = false; // the ring a hint names: framed
         std::string name;    // what a screen reader reads of it
+        friend bool operator==(const Ring&, const Ring&) = default;
     };
     struct Pole {
         Box box;
         bool visible = false;
         bool hinted = false; // the pole a hint names: lit
         std::string name;
+        friend bool operator==(const Pole&, const Pole&) = default;
     };
     // The small disabled buttons above the poles, the one over the pole under a drag selected.
     struct Option {
@@ -36,6 +38,7 @@ struct Frame {
         bool visible = false;
         bool selected = false;
         std::string name;
+        friend bool operator==(const Option&, const Option&) = default;
     };
     // The ring in the player's hand: its outline, where it is carried or held.
     struct Outline {
@@ -43,14 +46,17 @@ struct Frame {
         Box box;
         bool held = false; // waiting above its pole for a pole's key or a tap
         std::string name;
+        friend bool operator==(const Outline&, const Outline&) = default;
     };
     struct Hint {
         Box box; // its least height; as tall as its words need where they take two lines
         std::string words;
+        friend bool operator==(const Hint&, const Hint&) = default;
     };
     struct Panel {
         std::string text;
         Box box;
+        friend bool operator==(const Panel&, const Panel&) = default;
     };
     // The window as the level sets it, its outside where a frontend counts its frame in (the
     // Windows game), and where it stands on its screen: worked out anew at every level's start,

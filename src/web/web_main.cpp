@@ -17,8 +17,6 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -44,9 +42,8 @@ struct Game {
     PlayerInput input{desktop, kScoreFile};
     std::string scores;                    // HiScore.Dat as the page last stored it
     std::optional<struct stat> scoresSeen; // the file that held it
-    // What the page was last handed of each part of the frame, and of each list's items.
-    std::map<std::string, std::string, std::less<>> sent;
-    std::map<std::string, std::vector<std::string>, std::less<>> sentLists;
+    std::optional<Frame> shown;            // the frame the page was last handed
+    std::string question;                  // and its question, as JSON
 };
 std::unique_ptr<Game> game;
 std::string reply; // the last text handed to the page
@@ -84,43 +81,36 @@ void Place(Json& json, std::string_view key, const Box& box) {
     Edges(json, box);
 }
 
-// A value as JSON of its own, to compare with what the page was last handed.
-template <typename Write> std::string Written(Write write) {
-    Json json;
-    write(json);
-    return json.Str();
+// A part of the frame, sent when it is not what the page was last handed.
+template <typename Value, typename Write>
+void Part(Json& json, std::string_view key, const Value& now, const Value* before, Write write) {
+    if (before == nullptr || !(now == *before)) {
+        json.Key(key);
+        write(json, now);
+    }
 }
 
-// A part of the frame, sent when it is not what the page has already.
-void Part(Json& json, const std::string& key, std::string now) {
-    std::string& sent = game->sent[key];
-    if (now != sent) {
-        json.Key(key).Raw(now);
-        sent = std::move(now);
-    }
+// What the frame that the page was last handed held of `member`; nothing before the first.
+template <typename Value> const Value* Before(const Value Frame::*member) {
+    return game->shown ? &(*game->shown.*member) : nullptr;
 }
 
 // A list of the frame's: the items that changed, the others as null; nothing when none did.
-template <typename Items, typename Write>
-void List(Json& json, const std::string& key, const Items& items, Write write) {
-    std::vector<std::string> now;
-    for (const auto& item : items) {
-        now.push_back(Written([&](Json& out) { write(out, item); }));
-    }
-    std::vector<std::string>& sent = game->sentLists[key];
-    if (now == sent) {
+template <typename Item, std::size_t N, typename Write>
+void List(Json& json, std::string_view key, const std::array<Item, N>& now,
+          const std::array<Item, N>* before, Write write) {
+    if (before != nullptr && now == *before) {
         return;
     }
     json.Key(key).Begin('[');
-    for (std::size_t i = 0; i < now.size(); ++i) {
-        if (i < sent.size() && sent[i] == now[i]) {
+    for (std::size_t i = 0; i < N; ++i) {
+        if (before != nullptr && now[i] == (*before)[i]) {
             json.Null();
         } else {
-            json.Raw(now[i]);
+            write(json, now[i]);
         }
     }
     json.End(']');
-    sent = std::move(now);
 }
 
 void Texts(Json& json, std::string_view key, const std::vector<std::string>& texts) {
@@ -279,71 +269,87 @@ EMSCRIPTEN_KEEPALIVE void pylons_answer(int button, const char* name, const char
 // written) is handed over once.
 EMSCRIPTEN_KEEPALIVE const char* pylons_state() {
     const Frame frame = game->input.TakeFrame();
+    const auto text = [](Json& out, const std::string& text) {
+        out.Text(text);
+    };
+    const auto number = [](Json& out, double value) {
+        out.Number(value);
+    };
     Json json;
     json.Begin('{');
-    Part(json, "caption", Written([&](Json& out) { out.Text(frame.caption); }));
-    Part(json, "width", Written([&](Json& out) { out.Number(frame.width); }));
-    Part(json, "height", Written([&](Json& out) { out.Number(frame.height); }));
-    Part(json, "board", Written([&](Json& out) { out.Text(frame.board); }));
-    List(json, "rings", frame.rings, [](Json& out, const Frame::Ring& ring) {
+    Part(json, "caption", frame.caption, Before(&Frame::caption), text);
+    Part(json, "width", frame.width, Before(&Frame::width), number);
+    Part(json, "height", frame.height, Before(&Frame::height), number);
+    Part(json, "board", frame.board, Before(&Frame::board), text);
+    List(json, "rings", frame.rings, Before(&Frame::rings), [](Json& out, const Frame::Ring& ring) {
         out.Begin('{');
         Place(out, "box", ring.box);
         out.Key("colour").Utf8(Colour(ring.colour)).Key("light").Utf8(Colour(ring.light));
         out.Key("dark").Utf8(Colour(ring.dark)).Key("visible").Bool(ring.visible);
         out.Key("name").Text(ring.name).Key("hinted").Bool(ring.hinted).End('}');
     });
-    List(json, "poles", frame.poles, [](Json& out, const Frame::Pole& pole) {
+    List(json, "poles", frame.poles, Before(&Frame::poles), [](Json& out, const Frame::Pole& pole) {
         out.Begin('{');
         Place(out, "box", pole.box);
         out.Key("visible").Bool(pole.visible).Key("hinted").Bool(pole.hinted);
         out.Key("name").Text(pole.name).End('}');
     });
-    List(json, "options", frame.options, [](Json& out, const Frame::Option& option) {
-        out.Begin('{');
-        Place(out, "box", option.box);
-        out.Key("visible").Bool(option.visible).Key("selected").Bool(option.selected);
-        out.Key("name").Text(option.name).End('}');
-    });
-    Part(json, "statusBar", Written([&](Json& out) { Edges(out, frame.statusBar); }));
-    List(json, "panels", frame.panels, [](Json& out, const Frame::Panel& panel) {
-        out.Begin('{').Key("text").Text(panel.text);
-        Place(out, "box", panel.box);
-        out.End('}');
-    });
-    Part(json, "hint", Written([&](Json& out) {
-             if (frame.hint) {
-                 out.Begin('{').Key("words").Text(frame.hint->words);
-                 Place(out, "box", frame.hint->box);
+    List(json, "options", frame.options, Before(&Frame::options),
+         [](Json& out, const Frame::Option& option) {
+             out.Begin('{');
+             Place(out, "box", option.box);
+             out.Key("visible").Bool(option.visible).Key("selected").Bool(option.selected);
+             out.Key("name").Text(option.name).End('}');
+         });
+    Part(json, "statusBar", frame.statusBar, Before(&Frame::statusBar), Edges);
+    List(json, "panels", frame.panels, Before(&Frame::panels),
+         [](Json& out, const Frame::Panel& panel) {
+             out.Begin('{').Key("text").Text(panel.text);
+             Place(out, "box", panel.box);
+             out.End('}');
+         });
+    Part(json, "hint", frame.hint, Before(&Frame::hint),
+         [](Json& out, const std::optional<Frame::Hint>& hint) {
+             if (hint) {
+                 out.Begin('{').Key("words").Text(hint->words);
+                 Place(out, "box", hint->box);
                  out.End('}');
              } else {
                  out.Null();
              }
-         }));
-    Part(json, "lift", Written([&](Json& out) {
-             if (frame.outline) {
-                 out.Begin('{').Key("ring").Number(frame.outline->ring);
-                 Place(out, "box", frame.outline->box);
-                 out.Key("held").Bool(frame.outline->held).Key("name").Text(frame.outline->name);
+         });
+    Part(json, "lift", frame.outline, Before(&Frame::outline),
+         [](Json& out, const std::optional<Frame::Outline>& outline) {
+             if (outline) {
+                 out.Begin('{').Key("ring").Number(outline->ring);
+                 Place(out, "box", outline->box);
+                 out.Key("held").Bool(outline->held).Key("name").Text(outline->name);
                  out.End('}');
              } else {
                  out.Null();
              }
-         }));
-    Part(json, "enabled", Written([&](Json& out) {
+         });
+    Part(json, "enabled", frame.enabled, Before(&Frame::enabled),
+         [](Json& out, const std::array<bool, kCommands>& enabled) {
              out.Begin('[');
-             for (const bool enabled : frame.enabled) {
-                 out.Bool(enabled);
+             for (const bool on : enabled) {
+                 out.Bool(on);
              }
              out.End(']');
-         }));
-    Part(json, "solving", Written([&](Json& out) { out.Bool(frame.solving); }));
-    Part(json, "question", Written([&](Json& out) {
-             if (frame.question != nullptr) {
-                 WriteQuestion(out, *frame.question);
-             } else {
-                 out.Null();
-             }
-         }));
+         });
+    Part(json, "solving", frame.solving, Before(&Frame::solving),
+         [](Json& out, bool solving) { out.Bool(solving); });
+    // The question by its words: the next question may be another at the same place.
+    Json question;
+    if (frame.question != nullptr) {
+        WriteQuestion(question, *frame.question);
+    } else {
+        question.Null();
+    }
+    if (!game->shown || question.Str() != game->question) {
+        json.Key("question").Raw(question.Str());
+        game->question = question.Str();
+    }
     json.Key("said").Text(frame.said).Key("beeps").Number(frame.beeps);
     Texts(json, "opened", game->desktop.opened_);
     game->desktop.opened_.clear();
@@ -352,6 +358,7 @@ EMSCRIPTEN_KEEPALIVE const char* pylons_state() {
     json.Key("unloaded").Bool(frame.unloaded);
     json.Key("scoresWritten").Bool(ScoresWritten());
     json.End('}');
+    game->shown = frame;
     reply = json.Str();
     return reply.c_str();
 }
