@@ -111,7 +111,9 @@
     element.hidden = v;
   });
   // A box of the game's by its edges, each rounded on its own, so that boxes that meet in the
-  // game meet on the screen; `grow` lets the element be taller where its words need it.
+  // game meet on the screen; `grow` lets the element be taller where its words need it. A ring
+  // and the outline are moved rather than placed: a glide or a drag moves them sixty times a
+  // second, and a move costs the browser no new layout.
   const placed = new WeakMap(); // the box each element was last put in, and at which fit
   function put(element, box, grow) {
     const last = placed.get(element);
@@ -120,8 +122,12 @@
     }
     placed.set(element, {fitted, box});
     const [left, top, width, height] = box;
-    style(element, 'left', px(left));
-    style(element, 'top', px(top));
+    if (element.classList.contains('moves')) {
+      style(element, 'transform', `translate(${px(left)}, ${px(top)})`);
+    } else {
+      style(element, 'left', px(left));
+      style(element, 'top', px(top));
+    }
     style(element, 'width', fitted.px(left + width) - fitted.px(left) + 'px');
     const tall = fitted.px(top + height) - fitted.px(top) + 'px';
     style(element, grow ? 'minHeight' : 'height', tall);
@@ -150,7 +156,7 @@
   });
   const rings = [];
   for (let n = 1; n <= 9; ++n) {
-    const ring = make('ring', 'img');
+    const ring = make('ring moves', 'img');
     ring.id = 'picRing' + n;
     rings.push(ring);
   }
@@ -165,7 +171,7 @@
   });
   const hint = make('hint');
   hint.id = 'hintText';
-  const outline = make('outline', 'img');
+  const outline = make('outline moves', 'img');
   outline.id = 'dragOutline';
 
   // --- the menus ------------------------------------------------------------------------------
