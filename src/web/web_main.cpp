@@ -339,14 +339,15 @@ EMSCRIPTEN_KEEPALIVE const char* pylons_state() {
          });
     Part(json, "solving", frame.solving, Before(&Frame::solving),
          [](Json& out, bool solving) { out.Bool(solving); });
-    // The question by its words: the next question may be another at the same place.
+    // The question by its words: the next question may be another at the same place. (No
+    // question's JSON is empty, so the first frame always carries it.)
     Json question;
     if (frame.question != nullptr) {
         WriteQuestion(question, *frame.question);
     } else {
         question.Null();
     }
-    if (!game->shown || question.Str() != game->question) {
+    if (question.Str() != game->question) {
         json.Key("question").Raw(question.Str());
         game->question = question.Str();
     }

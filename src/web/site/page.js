@@ -270,13 +270,12 @@
     shown(outline, Boolean(state.lift));
   }
 
-  const LISTS = new Set(['rings', 'poles', 'options', 'panels']);
   function refresh() {
-    // The game sends what changed: a list's items that did not are null.
+    // The game sends what changed: of a list, the items that did not are null.
     const changed = JSON.parse(game.UTF8ToString(game._pylons_state()));
     state = state || {};
     for (const [key, value] of Object.entries(changed)) {
-      if (Array.isArray(value) && Array.isArray(state[key]) && LISTS.has(key)) {
+      if (Array.isArray(value) && Array.isArray(state[key])) {
         state[key].length = value.length;
         value.forEach((item, i) => {
           if (item !== null) {
