@@ -235,7 +235,10 @@ bool MainWindow::Mouse(QEvent* event) {
 }
 
 void MainWindow::keyPressEvent(QKeyEvent* event) {
-    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    // Shift is no modifier here: on a French or Belgian keyboard the top row gives its digits
+    // with Shift. Ctrl, Alt and the logo key leave the digits to the menus and the desktop.
+    const bool plain =
+        (event->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier)) == Qt::NoModifier;
     GameKey key = GameKey::Other;
     if (event->key() == Qt::Key_Escape) {
         key = GameKey::Escape;

@@ -29,6 +29,22 @@ RING_COLOURS = [(224, 224, 224), (255, 128, 128), (255, 192, 128), (255, 255, 12
 SIGNATURE = b"Pylons1.0V1265AKPQ45"
 DEFAULT_RECORD = b"Wim Kolckenberger" + b" " * 8 + b"0:00:00   " + struct.pack("<d", 9999999)
 NAME = "Zoé"
+# The top row's first four keys on each keyboard, by the X names of what they give without Shift,
+# and whether that keyboard gives their digits only with Shift, as French and Belgian ones do.
+KEYBOARDS = [
+    ("us", "US", ("1", "2", "3", "4"), False),
+    ("fr", "French AZERTY", ("ampersand", "eacute", "quotedbl", "apostrophe"), True),
+    ("be", "Belgian AZERTY", ("ampersand", "eacute", "quotedbl", "apostrophe"), True),
+    ("de", "German QWERTZ", ("1", "2", "3", "4"), False),
+]
+
+
+def pole_key(keyboard, pole, modifier=None):
+    """xdotool's name for the key a player of that keyboard presses for a pole's digit, with
+    Shift where the keyboard needs it and another modifier held as well."""
+    _, _, keys, shifted = keyboard
+    held = ([modifier] if modifier else []) + (["shift"] if shifted else [])
+    return "+".join(held + [keys[pole - 1]])
 
 
 def keep_letters(env, text):
@@ -827,6 +843,44 @@ class Player:
                                timeout=5)
         return box, self.ocr(image.crop((bx, by, bx + bw, by + bh)))
 
+    def rings_at(self, image, rings):
+        return all(image.getpixel(self.ring_centre(r)) == RING_COLOURS[r - 1] for r in rings)
+
+    def step_pole_keys_on_every_keyboard(self):
+        """On each keyboard, the physical key that gives a pole's digit there (with Shift on
+        AZERTY) lifts ring 1 from pole 1 and puts it on pole 3, and takes it back; Ctrl with the
+        same key lifts nothing (the pole 2 key that follows finds no ring to put down)."""
+        moves = 0
+        try:
+            for keyboard in KEYBOARDS:
+                layout, name = keyboard[0], keyboard[1]
+                subprocess.run(["setxkbmap", "-layout", layout], env=self.x_env(), check=True,
+                               timeout=30)
+                self.focus_main()
+                self.keys(pole_key(keyboard, 1, "ctrl"), pole_key(keyboard, 2), "Escape")
+                image = self.shot("%s-ctrl-and-pole-1" % layout)
+                check(self.rings_at(image, (1, 2, 3)) and self.moves_shown(image)[1] == moves,
+                      "%s: Ctrl and pole 1's key lifted ring 1 (%r)" % (name,
+                                                                       self.moves_shown(image)))
+                self.keys(pole_key(keyboard, 1), pole_key(keyboard, 3))
+                self.stacks = [[3, 2], [], [1], []]
+                moves += 1
+                image = self.shot_when("%s-pole-1-to-3" % layout,
+                                       lambda i: self.rings_at(i, (1, 2, 3)))
+                check(self.rings_at(image, (1, 2, 3)),
+                      "%s: the keys of poles 1 and 3 did not move ring 1 to pole 3" % name)
+                check(self.moves_shown(image) == (True, moves), "%s: panel 1 shows %r" %
+                      (name, self.moves_shown(image)))
+                self.keys(pole_key(keyboard, 3), pole_key(keyboard, 1))
+                self.stacks = [[3, 2, 1], [], [], []]
+                moves += 1
+                image = self.shot_when("%s-back-to-pole-1" % layout,
+                                       lambda i: self.rings_at(i, (1, 2, 3)))
+                check(self.rings_at(image, (1, 2, 3)),
+                      "%s: the keys of poles 3 and 1 did not bring ring 1 back" % name)
+        finally:
+            subprocess.run(["setxkbmap", "-layout", "us"], env=self.x_env(), timeout=30)
+
     def step_dutch_level_3(self):
         """The game in Dutch (LANGUAGE=nl), played to the end of level 3: its title, its status
         bar, the place message, the name prompt and the level message all read in Dutch."""
@@ -920,7 +974,7 @@ def main():
     parser.add_argument("--scale", type=int, default=1, help="QT_SCALE_FACTOR")
     parser.add_argument("--story",
                         choices=["full", "hidpi", "wayland", "memcheck", "package", "shared",
-                                 "dutch"],
+                                 "dutch", "keyboards"],
                         default="full")
     args = parser.parse_args()
     args.wayland = args.story == "wayland"
@@ -952,6 +1006,8 @@ def main():
         steps = [player.step_hidpi_start_and_drag, player.step_quit]
     elif args.story == "dutch":
         steps = [player.step_dutch_level_3]
+    elif args.story == "keyboards":
+        steps = [player.step_pole_keys_on_every_keyboard, player.step_quit]
     else:
         steps = [player.step_wayland_start_and_play]
     current = "starting the display and the game"

@@ -20,8 +20,8 @@ import time
 from PIL import Image
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from play_as_player import (CLIENT_HEIGHT, DEFAULT_RECORD, HINT_POLE, RING_COLOURS,  # noqa: E402
-                            TWIPS, StepFailed, check, opened_in, solve)
+from play_as_player import (CLIENT_HEIGHT, DEFAULT_RECORD, HINT_POLE, KEYBOARDS,  # noqa: E402
+                            RING_COLOURS, TWIPS, StepFailed, check, opened_in, pole_key, solve)
 
 WINE = "/usr/lib/wine/wine64"
 
@@ -651,6 +651,48 @@ class WinePlayer:
         self.wait_for(lambda: self.game.poll() is not None, "the German game did not end")
         subprocess.run(["setxkbmap", "-layout", "us"], env=self.env, check=True, timeout=30)
 
+    def step_pole_keys_on_every_keyboard(self):
+        """On each keyboard, the physical key that gives a pole's digit there (with Shift on
+        AZERTY) lifts ring 1 from pole 1 and puts it on pole 3, and takes it back; Ctrl with the
+        same key lifts nothing (the pole 2 key that follows finds no ring to put down)."""
+        self.game = subprocess.Popen(self.wine(self.exe), cwd=self.folder, env=self.env,
+                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.processes.append(self.game)
+        self.main = self.wait_window("^Pylons - Level 3$")
+        self.stacks = [[3, 2, 1], [], []]
+        self.shot_when("keyboards-start", self.rings_shown)
+        moves = 0
+        try:
+            for keyboard in KEYBOARDS:
+                layout, name = keyboard[0], keyboard[1]
+                subprocess.run(["setxkbmap", "-layout", layout], env=self.env, check=True,
+                               timeout=30)
+                self.xdotool("windowactivate", "--sync", self.main)
+                self.keys(pole_key(keyboard, 1, "ctrl"), pole_key(keyboard, 2), "Escape")
+                image = self.shot("%s-ctrl-and-pole-1" % layout)
+                check(self.rings_shown(image), "%s: Ctrl and pole 1's key lifted ring 1" % name)
+                check(self.panel(1) == "Moves %s%d" % ("= " if moves else "", moves),
+                      "%s: Ctrl and pole 1's key counted: %s" % (name, self.panel(1)))
+                self.keys(pole_key(keyboard, 1), pole_key(keyboard, 3))
+                self.stacks = [[3, 2], [], [1]]
+                moves += 1
+                image = self.shot_when("%s-pole-1-to-3" % layout, self.rings_shown)
+                check(self.rings_shown(image),
+                      "%s: the keys of poles 1 and 3 did not move ring 1 to pole 3" % name)
+                check(self.panel(1) == "Moves = %d" % moves, "%s: panel 1 reads %s" %
+                      (name, self.panel(1)))
+                self.keys(pole_key(keyboard, 3), pole_key(keyboard, 1))
+                self.stacks = [[3, 2, 1], [], []]
+                moves += 1
+                image = self.shot_when("%s-back-to-pole-1" % layout, self.rings_shown)
+                check(self.rings_shown(image),
+                      "%s: the keys of poles 3 and 1 did not bring ring 1 back" % name)
+        finally:
+            subprocess.run(["setxkbmap", "-layout", "us"], env=self.env, timeout=30)
+        self.xdotool("windowactivate", "--sync", self.main)
+        self.keys("alt+F4")
+        self.wait_for(lambda: self.game.poll() is not None, "the game did not end")
+
     def step_twice_the_dpi(self):
         """The screen at 200 %: the game starts twice as large, every part of it, and its rings
         are drawn sharp at their doubled places."""
@@ -751,7 +793,8 @@ def main():
         player.step_save_and_load,
         player.step_links_and_windows, player.step_finish_level_3, player.step_play_aids,
         player.step_how_to_play, player.step_levels_5_to_9, player.step_window_from_inside,
-        player.step_opened_with_the_game, player.step_german, player.step_twice_the_dpi,
+        player.step_opened_with_the_game, player.step_german,
+        player.step_pole_keys_on_every_keyboard, player.step_twice_the_dpi,
         player.step_high_contrast))
 
 

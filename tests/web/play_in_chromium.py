@@ -28,6 +28,11 @@ from play_as_player import DEFAULT_RECORD, SIGNATURE, check  # noqa: E402
 # letters of the game's single-byte text.
 EVERY_LETTER = ("h1234 Zo\u00eb " + string.ascii_lowercase + string.ascii_uppercase +
                 string.digits + " \u00e9\u00e8\u00e0\u00e7\u00f1\u00f6\u00fc\u00df\u00c6\u00d8\u00c5-")
+# The pole keys as the browser hands them on, keyboard by keyboard: the digit in `key`, its
+# place on the top row in `code`, and Shift held where the keyboard gives the digit only with it.
+KEYBOARDS = [("US", False), ("French AZERTY", True), ("Belgian AZERTY", True),
+             ("German QWERTZ", False)]
+SHIFT, CTRL = 8, 2  # the modifier bits of DevTools' key events
 # The name as HiScore.Dat keeps it: its first 25 letters.
 NAME_KEPT = EVERY_LETTER[:25].encode("cp1252")
 
@@ -138,6 +143,67 @@ class WebPlayer(Player):
               "a ring or a pole that level 3 does not use is read out")
         with open(os.path.join(self.out, "accessibility.txt"), "w") as f:
             f.write("\n".join("%s: %s" % node for node in nodes if node[1]))
+
+    def press_key(self, key, code, virtual, modifiers=0, text=None):
+        """One key pressed and let go, as the browser's own input sends it, with the modifiers'
+        own keys held around it."""
+        held = [("Control", "ControlLeft", 17, CTRL), ("Shift", "ShiftLeft", 16, SHIFT)]
+        held = [h for h in held if modifiers & h[3]]
+        down = 0
+        for name, place, number, bit in held:
+            down |= bit
+            self.driver.execute_cdp_cmd("Input.dispatchKeyEvent", {
+                "type": "rawKeyDown", "key": name, "code": place,
+                "windowsVirtualKeyCode": number, "modifiers": down})
+        event = {"key": key, "code": code, "windowsVirtualKeyCode": virtual,
+                 "modifiers": modifiers}
+        if text is not None:
+            event.update(text=text, unmodifiedText=text)
+        self.driver.execute_cdp_cmd("Input.dispatchKeyEvent",
+                                    dict(event, type="keyDown" if text else "rawKeyDown"))
+        self.driver.execute_cdp_cmd("Input.dispatchKeyEvent", dict(event, type="keyUp"))
+        for name, place, number, bit in reversed(held):
+            down &= ~bit
+            self.driver.execute_cdp_cmd("Input.dispatchKeyEvent", {
+                "type": "keyUp", "key": name, "code": place, "windowsVirtualKeyCode": number,
+                "modifiers": down})
+
+    def pole_key(self, pole, shift, ctrl=False):
+        modifiers = (SHIFT if shift else 0) | (CTRL if ctrl else 0)
+        self.press_key(str(pole), "Digit%d" % pole, 48 + pole, modifiers,
+                       None if ctrl else str(pole))
+
+    def step_pole_keys_on_every_keyboard(self):
+        """On each keyboard, a pole's key as the browser reports it there (the digit, with Shift
+        on AZERTY) lifts ring 1 and puts it on pole 3, and takes it back; Ctrl with the digit
+        lifts nothing. Restart then puts the level back as it began."""
+        moves = 0
+        for name, shift in KEYBOARDS:
+            self.pole_key(1, shift, ctrl=True)
+            self.pole_key(2, shift)
+            check(self.moves() == ("Moves = %d" % moves if moves else "Moves 0") and
+                  not self.driver.find_element(By.ID, "dragOutline").is_displayed() and
+                  not self.said().startswith("Ring 1 lifted"),
+                  "%s: Ctrl and pole 1's key lifted ring 1 (%r, %r)" % (name, self.moves(),
+                                                                       self.said()))
+            self.pole_key(1, shift)
+            self.wait_for("%s: pole 1's key lifted nothing: %r" % (name, self.said()),
+                          lambda: self.said() == "Ring 1 lifted from pole 1")
+            self.pole_key(3, shift)
+            moves += 1
+            self.wait_for("%s: pole 3's key put ring 1 nowhere: %r" % (name, self.said()),
+                          lambda: self.said() == "Ring 1 to pole 3" and
+                          self.moves() == "Moves = %d" % moves)
+            self.pole_key(3, shift)
+            self.pole_key(1, shift)
+            moves += 1
+            self.wait_for("%s: the keys did not bring ring 1 back: %r" % (name, self.said()),
+                          lambda: self.said() == "Ring 1 to pole 1" and
+                          self.moves() == "Moves = %d" % moves)
+        self.shot("pole-keys-on-every-keyboard")
+        self.menu("mnuGame", "mnuRestart")
+        self.wait_for("Restart left the moves", lambda: self.moves() == "Moves 0")
+        self.settled()
 
     def step_refused_released_escape_and_keys(self):
         self.move(1, 2)
@@ -612,7 +678,8 @@ def main():
     parser.add_argument("--out", required=True)
     args = parser.parse_args()
     player = WebPlayer(args)
-    steps = [player.step_start, player.step_refused_released_escape_and_keys,
+    steps = [player.step_start, player.step_pole_keys_on_every_keyboard,
+             player.step_refused_released_escape_and_keys,
              player.step_undo_redo_hint_restart, player.step_keys_after_a_menu,
              player.step_level_3_and_a_high_score, player.step_solve_enters_no_score,
              player.step_high_score_window, player.step_about_and_the_links,
