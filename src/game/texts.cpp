@@ -184,8 +184,9 @@ std::string HowToPlay() {
 }
 
 std::string FolderMissing() {
-    // TRANSLATORS: a file dialog given a folder that does not exist; %1 is the folder.
     return Lines(
+        // TRANSLATORS: a message box when the folder typed into a file dialog does not exist;
+        // %1 is that folder. Three lines.
         Msg("%1\nThe folder does not exist.\nPlease verify the correct folder was given."));
 }
 

@@ -145,8 +145,8 @@ std::span<const Menu> Menus();
 std::string HowToPlay();
 
 // The high-score window and the About window.
-// TRANSLATORS: the title of the high-score window.
-inline constexpr Msg kHiScoreCaption = Msg("Hiscore");
+// The title of the high-score window: the name prompt's, translated once with it.
+inline constexpr Msg kHiScoreCaption = kNameTitle;
 // TRANSLATORS: the high-score window's label above its list of levels.
 inline constexpr Msg kLevelLabel = Msg("Level");
 // The high-score window's columns.

@@ -17,6 +17,26 @@ if ! diff -u po/pylons.pot "$work/pylons.pot" >"$work/template.diff"; then
     cat "$work/template.diff"
     status=1
 fi
+# Every text reaches the translators with a word of what it is for, and with that word once.
+if ! /usr/bin/python3 - po/pylons.pot <<'PY'
+import sys
+entries = open(sys.argv[1], encoding="utf-8").read().split("\n\n")[1:]
+bad = 0
+for entry in entries:
+    lines = entry.splitlines()
+    # The English, by its first line of words.
+    english = next((l for l in lines if l.startswith(("msgid", '"')) and not l.endswith('""')),
+                   "")
+    notes = [l for l in lines if l.startswith("#. TRANSLATORS:")]
+    if len(notes) != 1:
+        print("the template's text %s has %d TRANSLATORS: comments, not one" %
+              (english, len(notes)))
+        bad = 1
+sys.exit(bad)
+PY
+then
+    status=1
+fi
 for language in $(cat po/LINGUAS); do
     po=po/$language.po
     if ! msgcmp "$po" po/pylons.pot 2>"$work/msgcmp.log"; then
