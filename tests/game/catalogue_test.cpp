@@ -229,6 +229,9 @@ const std::string kHintEnglish("Hint: ring %1 to pole %2, %3 move to go\0"
 std::string HintForFive() {
     return texts::HintWords(1, 3, 5);
 }
+std::string HintForTwo() {
+    return texts::HintWords(1, 3, 2);
+}
 std::string HintForOne() {
     return texts::HintWords(1, 3, 1);
 }
@@ -274,6 +277,18 @@ INSTANTIATE_TEST_SUITE_P(
                                               "Tip: ring %1 naar paal %2, nog %3 zetten",
                                               "Tip: ring %1 naar paal %2, nog %3 zetjes"}),
                                        HintForFive, "Tip: ring 1 naar paal 3, nog 5 zetten"},
+                      DamagedEntryCase{"a rule that counts just to its number of forms",
+                                       kPastTheForms, kHintEnglish,
+                                       Forms({"Tip: ring %1 naar paal %2, nog %3 zet",
+                                              "Tip: ring %1 naar paal %2, nog %3 zetten"}),
+                                       HintForTwo, "Tip: ring 1 naar paal 3, nog 2 zetten"},
+                      DamagedEntryCase{"a rule that counts just to its number of forms, and a "
+                                       "form too many",
+                                       kPastTheForms, kHintEnglish,
+                                       Forms({"Tip: ring %1 naar paal %2, nog %3 zet",
+                                              "Tip: ring %1 naar paal %2, nog %3 zetten",
+                                              "Tip: ring %1 naar paal %2, nog %3 zetjes"}),
+                                       HintForTwo, "Tip: ring 1 naar paal 3, nog 2 zetten"},
                       DamagedEntryCase{"a form too many", kTwoForms, kHintEnglish,
                                        Forms({"Tip: ring %1 naar paal %2, nog %3 zet",
                                               "Tip: ring %1 naar paal %2, nog %3 zetten",

@@ -304,5 +304,140 @@ TEST(PlayedGame, SaysAndBeepsInItsFramesOnce) {
     EXPECT_EQ(frame.window.placings, 2) << "placed at the start, and again at level 4";
 }
 
+// The game as a frontend plays it, through PlayerInput and its frames alone, with a desktop that
+// answers every question at once, as Qt's and Windows' modal dialogs do.
+struct Played : ::testing::Test {
+    testing::TempDir dir;
+    testing::FakeDesktop desktop;
+    PlayerInput input{desktop, dir.path() / "HiScore.Dat"};
+
+    Played() { input.Start({1024 * 15, 768 * 15}, 4575); }
+    void Later(std::int64_t ms) { desktop.now += ms; }
+    // A saved game of that position, opened as the desktop opens one.
+    void Open(int level, const Layout& layout) {
+        const auto file = dir.path() / "position.WIM";
+        const auto bytes = testing::RecordOf(level, layout, 0, 0).Encode();
+        testing::WriteBytes(file, {bytes.begin(), bytes.end()});
+        input.Open(file);
+        Later(kGlide);
+        input.TakeFrame();
+    }
+    void Keys(int from, int to) {
+        input.Key(static_cast<GameKey>(from));
+        input.Key(static_cast<GameKey>(to));
+    }
+    void Tap(double x, double y) {
+        input.PointerDown(x, y, Pointer::Finger);
+        input.PointerUp(x, y);
+    }
+};
+
+// Where ring n stands in the k-th slot of a pole, as the level's tower or a move puts it.
+Box Slot(int ring, int pole, int k) {
+    const double width = 225 + (ring > 1 ? 150 + 120 * (ring - 2) : 0);
+    return {590 + 1320.0 * (pole - 1) - width / 2, 3720 - 360.0 * (k - 1), width, 375};
+}
+
+// A player who cannot see the board hears every pole of a four-pole level, the fourth too.
+TEST_F(Played, EveryPoleOfAFourPoleLevelHasItsWords) {
+    Open(6, {{{6, 5, 4}, {3}, {2}, {1}}});
+    const Frame frame = input.TakeFrame();
+    const std::array<const char*, 4> names = {"Pole 1: rings 6, 5, 4", "Pole 2: rings 3",
+                                              "Pole 3: rings 2", "Pole 4: rings 1"};
+    for (std::size_t p = 0; p < 4; ++p) {
+        EXPECT_TRUE(frame.poles[p].visible) << "pole " << p + 1;
+        EXPECT_EQ(frame.poles[p].name, names[p]) << "pole " << p + 1;
+    }
+    EXPECT_EQ(frame.board, "Pylons - Level 6. Pole 1: rings 6, 5, 4. Pole 2: rings 3. "
+                           "Pole 3: rings 2. Pole 4: rings 1");
+}
+
+// A ring that Restart takes back to a higher or lower place on the pole it stands on goes
+// straight there, never up over the poles and down again.
+TEST_F(Played, ARingThatStaysOnItsPoleGlidesStraightToItsSlot) {
+    Open(3, {{{2}, {3}, {1}}});
+    ASSERT_EQ(input.TakeFrame().rings[1].box, Slot(2, 1, 1));
+    input.Run(Command::Restart);
+    for (int quarter = 0; quarter <= 4; ++quarter) {
+        const Box ring2 = input.TakeFrame().rings[1].box;
+        EXPECT_EQ(ring2.left, Slot(2, 1, 2).left) << quarter << " quarters";
+        EXPECT_GE(ring2.top, Slot(2, 1, 2).top) << quarter << " quarters: above its new slot";
+        EXPECT_LE(ring2.top, Slot(2, 1, 1).top) << quarter << " quarters: below its old slot";
+        Later(kGlide / 4);
+    }
+    EXPECT_EQ(input.TakeFrame().rings[1].box, Slot(2, 1, 2));
+}
+
+// The move that ends a level glides no ring of the next level: once its questions are answered,
+// the next level's tower stands on pole 1 from its first frame, however the move was made.
+struct FinishingMove {
+    const char* what;
+    std::function<void(Played&)> last; // the last move of level 3, from pole 2 to pole 3
+};
+
+void PrintTo(const FinishingMove& row, std::ostream* out) {
+    *out << row.what;
+}
+
+class LevelEnds : public Played, public ::testing::WithParamInterface<FinishingMove> {};
+
+TEST_P(LevelEnds, WithTheNextLevelsTowerStandingAtOnce) {
+    desktop.names = {"Ann"};
+    Open(3, {{{}, {1}, {3, 2}}});
+    GetParam().last(*this);
+    const Frame frame = input.TakeFrame();
+    ASSERT_EQ(frame.caption, "Pylons - Level 4");
+    EXPECT_FALSE(frame.gliding);
+    for (int ring = 1; ring <= 4; ++ring) {
+        EXPECT_EQ(frame.rings[static_cast<std::size_t>(ring - 1)].box, Slot(ring, 1, 5 - ring))
+            << "ring " << ring;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(LevelThree, LevelEnds,
+                         ::testing::Values(FinishingMove{"the pole keys",
+                                                         [](Played& test) {
+                                                             test.Keys(2, 3);
+                                                         }},
+                                           FinishingMove{"two taps",
+                                                         [](Played& test) {
+                                                             test.Tap(2002.5, 300);
+                                                             test.Tap(3337.5, 300);
+                                                         }},
+                                           FinishingMove{"a step of solve",
+                                                         [](Played& test) {
+                                                             test.input.Run(Command::Solve);
+                                                         }}),
+                         testing::ByWhat());
+
+// A finger carries its ring as a mouse does: the ring it lets go of over another pole's column
+// is there in the very next frame, with no glide from where it was.
+TEST_F(Played, AFingersDragLandsAtOnce) {
+    input.PointerDown(667.5, 300, Pointer::Finger);
+    input.PointerMove(2000, 2000, true);
+    input.PointerMove(3337.5, 300, true);
+    input.PointerUp(3337.5, 300);
+    const Frame frame = input.TakeFrame();
+    EXPECT_EQ(frame.rings[0].box, kOnPole3);
+    EXPECT_FALSE(frame.gliding);
+    EXPECT_EQ(frame.panels[0].text, "Moves = 1");
+}
+
+// A finger covers what it drags over: carried over the rings of another pole, it aims at that
+// pole (its button is selected) and the level's clock starts there, as over the bare board.
+TEST_F(Played, AFingerOverAnotherPolesRingsAimsAtThatPole) {
+    Open(3, {{{3, 2}, {}, {1}}});
+    ASSERT_TRUE(input.TakeFrame().options[0].selected);
+    input.PointerDown(667.5, 3000, Pointer::Finger);
+    input.PointerMove(3230, 3720 + 187, true); // on ring 1, on pole 3
+    Frame frame = input.TakeFrame();
+    EXPECT_TRUE(frame.options[2].selected);
+    EXPECT_FALSE(frame.options[0].selected);
+    ASSERT_TRUE(frame.wakeMs) << "the clock runs";
+    Later(1000);
+    input.Wake();
+    EXPECT_EQ(input.TakeFrame().panels[2].text, "0:00:02");
+}
+
 } // namespace
 } // namespace pylons

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 namespace pylons::web {
@@ -60,6 +61,26 @@ TEST(PageJson, QuotesTextsAsUtf8WithWhatJsonMustEscape) {
             json.Utf8(c.in);
         }
         EXPECT_EQ(json.Str(), c.json) << c.in;
+    }
+}
+
+// JSON takes no control character as it is: the page's JSON.parse refuses a frame that holds
+// one, and a name in HiScore.Dat may hold any byte. Each of the 32 comes out escaped, whether
+// the game's own single-byte text or UTF-8 holds it.
+TEST(PageJson, EscapesEveryControlCharacter) {
+    for (int byte = 0; byte < 0x20; ++byte) {
+        const std::string name = std::string("a") + static_cast<char>(byte) + "b";
+        char escaped[16];
+        std::snprintf(escaped, sizeof escaped, "\"a\\u%04xb\"", byte);
+        for (const bool gameText : {true, false}) {
+            Json json;
+            if (gameText) {
+                json.Text(name);
+            } else {
+                json.Utf8(name);
+            }
+            EXPECT_EQ(json.Str(), escaped) << "byte " << byte << (gameText ? " in game text" : "");
+        }
     }
 }
 
