@@ -88,6 +88,8 @@ struct Frame {
     // beeps to sound.
     std::string said;
     int beeps = 0;
+    // HiScore.Dat was written: a page, whose files live in memory, stores it in the browser.
+    bool scoresWritten = false;
 
     // When to wake the game: at the screen's next frame while a ring glides, else after
     // `wakeMs`, else never.

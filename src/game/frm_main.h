@@ -147,6 +147,9 @@ public:
     // The answer to the question the Desktop could not answer at once; the game goes on from it.
     void Answered(const Answer& answer);
 
+    // How often HiScore.Dat has been written in this run.
+    int HiScoreWrites() const { return hiScoreKeeper_.Writes(); }
+
     // Where the game stands now, from the poles' own account of their rings.
     Position CurrentPosition() const;
 

@@ -549,6 +549,8 @@ Frame PlayerInput::TakeFrame() {
     if (relay_) {
         relay_->Take(frame);
     }
+    frame.scoresWritten = game_.HiScoreWrites() != scoreWritesShown_;
+    scoreWritesShown_ = game_.HiScoreWrites();
     frame.gliding = !glides_.empty();
     frame.wakeMs = MsUntilWake();
     frame.question = Waiting();

@@ -195,6 +195,7 @@ private:
     double pictureTop_ = 0;
     bool solving_ = false;
     std::int64_t nextStepAt_ = 0;
+    int scoreWritesShown_ = 0; // HiScore.Dat's writes the frames have told of
 };
 
 } // namespace pylons

@@ -50,6 +50,7 @@ HiScoreTable HiScoreKeeper::Store() {
             return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
         });
     if (stored) {
+        ++writes_;
         fileRecords_ = written;
         newResults_.clear();
     }

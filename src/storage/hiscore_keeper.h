@@ -29,6 +29,9 @@ public:
     HiScoreTable Store();
 
     std::size_t Waiting() const { return newResults_.size(); }
+    // How often this run has written the file: a browser, whose file lives in memory until the
+    // page stores it, learns from it that there is something to store.
+    int Writes() const { return writes_; }
 
 private:
     struct NewResult {
@@ -42,6 +45,7 @@ private:
     std::filesystem::path file_;
     HiScoreTable fileRecords_; // as the file last gave them, without newResults_
     std::vector<NewResult> newResults_;
+    int writes_ = 0;
 };
 
 } // namespace pylons

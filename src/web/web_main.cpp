@@ -13,7 +13,6 @@
 #include "web/json.h"
 
 #include <emscripten.h>
-#include <sys/stat.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -40,10 +39,8 @@ public:
 struct Game {
     PageDesktop desktop;
     PlayerInput input{desktop, kScoreFile};
-    std::string scores;                    // HiScore.Dat as the page last stored it
-    std::optional<struct stat> scoresSeen; // the file that held it
-    std::optional<Frame> shown;            // the frame the page was last handed
-    std::string question;                  // and its question, as JSON
+    std::optional<Frame> shown; // the frame the page was last handed
+    std::string question;       // and its question, as JSON
 };
 std::unique_ptr<Game> game;
 std::string reply; // the last text handed to the page
@@ -56,20 +53,6 @@ std::string Colour(Rgb colour) {
         text += kHex[part & 0xF];
     }
     return text;
-}
-
-// Plain C files: the page need not carry iostreams' locales for one small file.
-std::string FileBytes(const char* path) {
-    std::string bytes;
-    if (std::FILE* file = std::fopen(path, "rb")) {
-        char chunk[1024];
-        std::size_t got = 0;
-        while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
-            bytes.append(chunk, got);
-        }
-        std::fclose(file);
-    }
-    return bytes;
 }
 
 void Edges(Json& json, const Box& box) {
@@ -159,26 +142,6 @@ void WriteQuestion(Json& json, const Question& question) {
     json.End('}');
 }
 
-// After every call: HiScore.Dat written anew is for the page to make lasting. The game writes it
-// under a new name and renames it over the old one, so a file of the same number, size and time
-// is the one already looked at; only another is read and compared.
-bool ScoresWritten() {
-    struct stat file {};
-    if (::stat(kScoreFile, &file) == 0 && game->scoresSeen &&
-        file.st_ino == game->scoresSeen->st_ino && file.st_size == game->scoresSeen->st_size &&
-        file.st_mtim.tv_sec == game->scoresSeen->st_mtim.tv_sec &&
-        file.st_mtim.tv_nsec == game->scoresSeen->st_mtim.tv_nsec) {
-        return false;
-    }
-    game->scoresSeen = file;
-    std::string now = FileBytes(kScoreFile);
-    if (now == game->scores) {
-        return false;
-    }
-    game->scores = std::move(now);
-    return true;
-}
-
 } // namespace
 } // namespace pylons::web
 
@@ -197,7 +160,6 @@ EMSCRIPTEN_KEEPALIVE const char* pylons_languages(const char* list) {
 // Starts the game once the page has HiScore.Dat's folder in place.
 EMSCRIPTEN_KEEPALIVE void pylons_start() {
     game = std::make_unique<Game>();
-    game->scores = FileBytes(kScoreFile);
     game->input.Start({}, layout::kClientHeight);
 }
 
@@ -357,7 +319,7 @@ EMSCRIPTEN_KEEPALIVE const char* pylons_state() {
     json.Key("gliding").Bool(frame.gliding);
     json.Key("wake").Number(frame.wakeMs ? *frame.wakeMs : -1);
     json.Key("unloaded").Bool(frame.unloaded);
-    json.Key("scoresWritten").Bool(ScoresWritten());
+    json.Key("scoresWritten").Bool(frame.scoresWritten);
     json.End('}');
     game->shown = frame;
     reply = json.Str();

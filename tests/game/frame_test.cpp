@@ -332,6 +332,26 @@ struct Played : ::testing::Test {
     }
 };
 
+// A page keeps HiScore.Dat in memory until it stores it in the browser: the frame after every
+// write of the file says so, once, however close together the writes come.
+TEST_F(Played, EveryWriteOfTheScoresIsToldOnce) {
+    testing::TempDir other;
+    testing::FakeDesktop fresh;
+    PlayerInput started(fresh, other.path() / "HiScore.Dat");
+    started.Start({1024 * 15, 768 * 15}, 4575);
+    EXPECT_TRUE(started.TakeFrame().scoresWritten) << "made at the first start";
+    EXPECT_FALSE(started.TakeFrame().scoresWritten);
+
+    desktop.names = {"Ann", "Bob"};
+    for (const char* name : {"Ann", "Bob"}) {
+        Open(3, {{{}, {1}, {3, 2}}});
+        EXPECT_FALSE(input.TakeFrame().scoresWritten) << "a game opened writes no score";
+        Keys(2, 3);
+        EXPECT_TRUE(input.TakeFrame().scoresWritten) << name << "'s result";
+        EXPECT_FALSE(input.TakeFrame().scoresWritten) << name << "'s result, told again";
+    }
+}
+
 // Where ring n stands in the k-th slot of a pole, as the level's tower or a move puts it.
 Box Slot(int ring, int pole, int k) {
     const double width = 225 + (ring > 1 ? 150 + 120 * (ring - 2) : 0);

@@ -27,6 +27,16 @@ function float64(value) {
   return bytes;
 }
 
+// A script run before the page's own: the wall clock of the tab (which dates every file the
+// game writes) stays within one second, a millisecond on at every reading, from `offset`
+// milliseconds into it, as two players a moment apart meet it.
+function clockInOneSecond(offset) {
+  return `(() => {
+    let tick = 0;
+    Date.now = () => 1800000000000 + ${offset} + (++tick);
+  })();`;
+}
+
 class StepFailed extends Error {}
 function check(ok, why) {
   if (!ok) {
@@ -281,14 +291,20 @@ class Player {
     check(await this.text('panel2') === `Fastest time ${time}`, `panel 2 reads ${await this.text('panel2')}`);
   }
 
+  // Both tabs write HiScore.Dat within the same second of the wall clock: each result is still
+  // stored in the browser.
   async stepTwoTabsAtOnce() {
     const near = this.writeGame('near.WIM', 3, [[], [1], [3, 2]], 6, 20);
     const first = this.page;
+    const firstClock = await first.evaluateOnNewDocument(clockInOneSecond(0));
+    await this.load();
+    await first.removeScriptToEvaluateOnNewDocument(firstClock.identifier);
     await this.openGame(near);
     await this.waitFor('the game did not open', async () => (await this.moves()) === 'Moves 6');
     const second = await this.browser.newPage();
     await second.setViewport({width: 900, height: 700});
     this.page = second;
+    await second.evaluateOnNewDocument(clockInOneSecond(500));
     await this.load();
     await this.openGame(near);
     await this.waitFor('the game did not open in the second tab', async () => (await this.moves()) === 'Moves 6');
