@@ -77,6 +77,9 @@ void WatchMotionSetting(QObject* context, std::function<void(bool less)> less) {
         AskGsettings(context, less);
         return;
     }
+    // The change's value arrives as a QDBusVariant: its type must be known by name before the
+    // slot that takes it can be connected, or the connection fails without a word.
+    qRegisterMetaType<QDBusVariant>();
     auto* listener = new PortalListener(context, less);
     bus.connect(QLatin1String(kPortal), QLatin1String(kPortalPath), QLatin1String(kSettings),
                 QStringLiteral("SettingChanged"), listener,

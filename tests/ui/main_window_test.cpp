@@ -15,6 +15,8 @@
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QComboBox>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QDeadlineTimer>
 #include <QDesktopServices>
 #include <QDir>
@@ -24,6 +26,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProcess>
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyledItemDelegate>
@@ -69,6 +72,69 @@ public:
 
 private:
     std::function<void()> seen_;
+};
+
+// The desktop's settings portal, played by tests/ui/fake_portal.py on the test's own session bus
+// (the ui_portal run gives it one): it answers the game's questions and signals changes as the
+// real portal does.
+class FakePortal {
+public:
+    // Whether this run has a session bus of its own and the fake portal to put on it.
+    static bool Available() {
+        return qEnvironmentVariableIsSet("PYLONS_FAKE_PORTAL") &&
+               QDBusConnection::sessionBus().isConnected();
+    }
+    // A portal holding these settings, each "NAMESPACE KEY TYPE VALUE".
+    explicit FakePortal(const QStringList& settings) {
+        QStringList arguments{qEnvironmentVariable("PYLONS_FAKE_PORTAL")};
+        for (const QString& setting : settings) {
+            arguments += setting.split(QLatin1Char(' '));
+        }
+        process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process_.start(QStringLiteral("/usr/bin/python3"), arguments);
+        ready_ = WaitFor("ready");
+    }
+    ~FakePortal() {
+        process_.closeWriteChannel();
+        if (!process_.waitForFinished(10000)) {
+            process_.kill();
+            process_.waitForFinished(10000);
+        }
+        // Its name is free again before another portal or a test without one needs the bus.
+        QDeadlineTimer limit(10000);
+        while (!limit.hasExpired() &&
+               QDBusConnection::sessionBus().interface()->isServiceRegistered(
+                   QStringLiteral("org.freedesktop.portal.Desktop"))) {
+            QThread::msleep(10);
+        }
+    }
+    FakePortal(const FakePortal&) = delete;
+    FakePortal& operator=(const FakePortal&) = delete;
+
+    bool Ready() const { return ready_; }
+    // Changes a setting, "NAMESPACE KEY TYPE VALUE", and signals it; true once signalled.
+    bool Set(const QString& setting) {
+        process_.write((setting + QLatin1Char('\n')).toUtf8());
+        return WaitFor("changed");
+    }
+
+private:
+    bool WaitFor(const QByteArray& word) {
+        QDeadlineTimer limit(15000);
+        while (!limit.hasExpired() && process_.state() != QProcess::NotRunning) {
+            if (process_.canReadLine()) {
+                if (process_.readLine().trimmed() == word) {
+                    return true;
+                }
+            } else {
+                process_.waitForReadyRead(100);
+            }
+        }
+        return false;
+    }
+
+    QProcess process_;
+    bool ready_ = false;
 };
 
 class MainWindowTest : public QObject {
@@ -728,7 +794,9 @@ private slots:
 
     // Opens the window on a desktop with no settings portal, where `script` stands in for
     // gsettings, the way the game asks GNOME whether its player turned animations off.
-    void OpenWithGsettings(const QTemporaryDir& tools, const QByteArray& script) {
+    // With `onTheBus`, the window still finds the session bus, whatever it holds.
+    void OpenWithGsettings(const QTemporaryDir& tools, const QByteArray& script,
+                           bool onTheBus = false) {
         QFile gsettings(tools.filePath(QStringLiteral("gsettings")));
         QVERIFY(gsettings.open(QIODevice::WriteOnly));
         gsettings.write("#!/bin/sh\n" + script);
@@ -737,12 +805,49 @@ private slots:
         const QByteArray path = qgetenv("PATH");
         const QByteArray bus = qgetenv("DBUS_SESSION_BUS_ADDRESS");
         qputenv("PATH", QFile::encodeName(tools.path()) + ":" + path);
-        qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+        if (!onTheBus) {
+            qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+        }
         Open();
         qputenv("PATH", path);
         if (!bus.isEmpty()) {
             qputenv("DBUS_SESSION_BUS_ADDRESS", bus);
         }
+    }
+
+    // GNOME's animations setting through the settings portal: read as the window opens, and
+    // followed while it shows, either way.
+    void motionFollowsThePortal() {
+        if (!FakePortal::Available()) {
+            QSKIP("needs a session bus of its own, as the ui_portal run has");
+        }
+        FakePortal portal(
+            {QStringLiteral("org.gnome.desktop.interface enable-animations b false")});
+        QVERIFY(portal.Ready());
+        Open();
+        QTRY_VERIFY2(window_->LessMotion(), "animations off, and the rings still glide");
+        QVERIFY(portal.Set(QStringLiteral("org.gnome.desktop.interface enable-animations b true")));
+        QTRY_VERIFY2(!window_->LessMotion(), "animations switched on, and the rings still jump");
+        QVERIFY(
+            portal.Set(QStringLiteral("org.gnome.desktop.interface enable-animations b false")));
+        QTRY_VERIFY2(window_->LessMotion(), "animations switched off, and the rings still glide");
+        // A change of another setting changes nothing.
+        QVERIFY(portal.Set(QStringLiteral("org.gnome.desktop.interface font-name s Sans")));
+        QTest::qWait(50);
+        QVERIFY(window_->LessMotion());
+    }
+
+    // A session bus without a settings portal (a desktop that runs none): gsettings is asked.
+    void motionAsksGsettingsWhereTheBusHasNoPortal() {
+        if (!FakePortal::Available()) {
+            QSKIP("needs a session bus of its own, as the ui_portal run has");
+        }
+        QTemporaryDir tools;
+        OpenWithGsettings(tools,
+                          "[ \"$*\" = \"get org.gnome.desktop.interface enable-animations\" ] && "
+                          "echo false\n",
+                          true);
+        QTRY_VERIFY2(window_->LessMotion(), "gsettings was not asked");
     }
 
     // A desktop whose player turned animations off: the ring is where it goes as soon as the key
