@@ -1,7 +1,11 @@
 #!/usr/bin/env bash
 # The release's own tools, on small files made here:
 # - make_zip.py makes the same bytes from the same files, whatever their times and modes, the
-#   time zone and the order the files are named in; and another date gives another zip;
+#   time zone and the order the files are named in; another date gives another zip, and a date
+#   before 1980 the zip's first time;
+# - site_version.cmake names the page's service worker cache after what the files hold: a byte
+#   changed in any kept file is a new name (returning players take the new page up), the same
+#   files the same name;
 # - compare_dists.sh passes two equal releases, and fails two that differ, naming each file
 #   that differs or is missing, with diffoscope's account of the difference.
 set -euo pipefail
@@ -39,6 +43,36 @@ assert all(e.extra == b"" for e in entries), entries
 EOF
 SOURCE_DATE_EPOCH=1700000002 python3 "$make_zip" "$work/b/later.zip" "$work/b/site" --prefix top/
 ! cmp -s "$work/a/all.zip" "$work/b/later.zip" || fail "another date made the same zip"
+# A commit dated before 1980, the first time a zip can hold: its entries take that first time.
+for early in 0 1 315532799; do
+    SOURCE_DATE_EPOCH=$early python3 "$make_zip" "$work/early.zip" "$work/a/site" ||
+        fail "a date of $early made no zip"
+    python3 - "$work/early.zip" <<'EOF' || fail "a date of $early gave the zip other times"
+import sys, zipfile
+entries = zipfile.ZipFile(sys.argv[1]).infolist()
+assert len(entries) == 3 and all(e.date_time == (1980, 1, 1, 0, 0, 0) for e in entries), entries
+EOF
+done
+
+# The service worker's cache, named anew when a kept file changes, and only then.
+site_version=$here/../../cmake/site_version.cmake
+mkdir -p "$work/page"
+printf 'const CACHE = "pylons-@PYLONS_SITE_VERSION@";\n' > "$work/page/sw.template"
+printf '<html>one</html>\n' > "$work/page/index.html"
+printf 'wasm' > "$work/page/pylons.wasm"
+cache_name() {
+    cmake -DTEMPLATE="$work/page/sw.template" -DSITE="$work/page" \
+          "-DFILES=index.html|pylons.wasm" -DOUTPUT="$work/page/sw.js" -P "$site_version"
+    sed -n 's/.*"pylons-\([0-9a-f]*\)".*/\1/p' "$work/page/sw.js"
+}
+first=$(cache_name)
+[ ${#first} -eq 16 ] || fail "the cache's name is '$first'"
+[ "$(cache_name)" = "$first" ] || fail "the same files gave the cache another name"
+printf 'wasn' > "$work/page/pylons.wasm"
+changed=$(cache_name)
+[ "$changed" != "$first" ] || fail "a changed pylons.wasm kept the cache's name $first"
+printf '<html>two</html>\n' > "$work/page/index.html"
+[ "$(cache_name)" != "$changed" ] || fail "a changed index.html kept the cache's name"
 
 # Two releases alike, then unlike: a zip dated otherwise, and a file in one of them only.
 mkdir -p "$work/one" "$work/two"
