@@ -491,15 +491,31 @@ class WebPlayer(Player):
                 return near(ring.left - board.left, arguments[0] / 15 * s) &&
                        near(ring.top - board.top, arguments[1] / 15 * s);""", left, top)
 
+        # What the board tells screen readers of its motion, as it changes.
+        self.js("""window.busySeen = [];
+            const board = document.getElementById('board');
+            new MutationObserver(() => window.busySeen.push(board.getAttribute('aria-busy')))
+                .observe(board, {attributes: true, attributeFilter: ['aria-busy']});""")
         start = self.js("return window.heldClock.hold()")
         self.keys("1", "3")
         self.wait_for("the pole keys moved nothing", lambda: self.moves() == "Moves = 1")
         check(ring_1_at(477.5, 3000), "ring 1 left before its time")
+        check(self.js("return document.getElementById('board').getAttribute('aria-busy')") ==
+              "true", "the board is not busy while ring 1 glides")
+        # The move started the clock, which next wakes the game a second from now; a glide's
+        # frames come at the screen's own frames all the same: a few of them later, ring 1 is
+        # drawn where half its time puts it.
         self.js("window.heldClock.at(arguments[0])", start + 100)
-        self.wait_for("ring 1 was never drawn half way", lambda: ring_1_at(2157.5, 105))
+        self.after_frames(5)
+        check(ring_1_at(2157.5, 105), "ring 1 was not drawn half way within five of the "
+              "screen's frames: the glide waits for the clock")
         self.shot("glide-half-way")
         self.js("window.heldClock.at(arguments[0])", start + 200)
         self.wait_for("ring 1 never landed on pole 3", lambda: ring_1_at(3117.5, 3720))
+        self.settled()
+        check(self.js("return window.busySeen") == ["true", "false"],
+              "the board's aria-busy went %r during the glide, not busy and then not" %
+              self.js("return window.busySeen"))
         self.js("window.heldClock.release()")
 
         self.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {
@@ -512,6 +528,14 @@ class WebPlayer(Player):
             check(ring_1_at(1797.5, 3720), "with less motion, ring 1 was not at once on pole 2")
         finally:
             self.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"features": []})
+
+    def after_frames(self, count):
+        """Returns once the page has drawn `count` of the screen's frames more."""
+        self.driver.execute_async_script("""
+            const done = arguments[arguments.length - 1];
+            let left = arguments[0];
+            const frame = () => (--left <= 0 ? done() : requestAnimationFrame(frame));
+            requestAnimationFrame(frame);""", count)
 
     def step_two_tabs_at_once(self):
         """Two tabs, each one move from the end of level 3, both finish, and their names are
