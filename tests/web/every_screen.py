@@ -12,8 +12,11 @@ column. A picture of every screen and level is kept in the output folder.
   every_screen.py --site build/web/site --out build/web/screens"""
 
 import argparse
+import base64
 import os
 import sys
+
+from PIL import Image
 
 from selenium.webdriver.common.by import By
 
@@ -29,6 +32,13 @@ SCREENS = [
     ("laptop", 1366, 768, 1, False),
     ("monitor", 1920, 1080, 1, False),
     ("monitor-4k", 3840, 2160, 1, False),
+]
+# Screens whose pixel ratio is not a whole number, as many laptops' (125 %, 150 %) and phones'
+# are: a window placed on whole CSS pixels would blur every edge there.
+FRACTIONAL = [
+    ("laptop-at-125", 1536, 864, 1.25, False),
+    ("laptop-at-150", 1280, 720, 1.5, False),
+    ("phone-at-2625", 412, 915, 2.625, True),
 ]
 LANGUAGES = [("en", "Level"), ("nl", "Niveau"), ("de", "Level"), ("fr", "Niveau")]
 MARGIN = 8  # CSS pixels the page keeps around the window
@@ -54,11 +64,47 @@ class ScreenPlayer(Player):
                                     {"userAgent": self.agent, "acceptLanguage": language})
 
     def picture(self, name):
-        """The screen as its own pixels show it."""
-        import base64
+        """The screen as its own pixels show it, kept and returned."""
         shot = self.driver.execute_cdp_cmd("Page.captureScreenshot", {"format": "png"})
-        with open(os.path.join(self.out, name + ".png"), "wb") as f:
+        path = os.path.join(self.out, name + ".png")
+        with open(path, "wb") as f:
             f.write(base64.b64decode(shot["data"]))
+        return Image.open(path).convert("RGB")
+
+    def sharp_edges(self, where, image):
+        """Across the left and right edge of every ring and pole, in the screen's own pixels,
+        only the window's colour and the part's own (its face and its edges) are drawn: an edge
+        between two device pixels would show a blend of two colours there."""
+        parts = self.js("""
+            const rgb = (c) => (c.match(/\\d+/g) || []).slice(0, 3).map(Number);
+            const back = rgb(getComputedStyle(document.getElementById('frmMain')).backgroundColor);
+            return [...document.querySelectorAll('.board > .ring, .board > .pole')]
+              .filter((e) => e.getClientRects().length > 0).map((e) => {
+                const box = e.getBoundingClientRect();
+                const style = getComputedStyle(e);
+                return {id: e.id, box: [box.left, box.top, box.width, box.height],
+                        row: e.classList.contains('pole') ? 0.1 : 0.5,
+                        colours: [back, rgb(style.backgroundColor),
+                                  ...['Left', 'Right', 'Top', 'Bottom'].map(
+                                      (side) => rgb(style['border' + side + 'Color']))]};
+              });""")
+        ratio = self.js("return devicePixelRatio")
+        board_left, _, board_width, _ = self.box("board")
+        flaws = []
+        for part in parts:
+            left, top, width, height = part["box"]
+            allowed = {tuple(colour) for colour in part["colours"]}
+            y = int((top + height * part["row"]) * ratio)
+            for edge in (left, left + width):
+                middle = int(round(edge * ratio))
+                for x in range(middle - 3, middle + 3):
+                    if not board_left * ratio <= x < (board_left + board_width) * ratio:
+                        continue
+                    colour = image.getpixel((x, y))
+                    if colour not in allowed:
+                        flaws.append("%s at (%d, %d) is %s" % (part["id"], x, y, colour))
+        check(not flaws, "%s: edges blurred: %s" % (where, "; ".join(flaws[:6])))
+        check(len(parts) >= 6, "%s: only %d rings and poles found" % (where, len(parts)))
 
     def measured(self, where):
         """The window's flaws on this screen: none may be."""
@@ -140,6 +186,21 @@ class ScreenPlayer(Player):
                     self.measured(where)
                     self.picture("%s-level9" % name)
                 self.texts_everywhere(where)
+
+    def step_sharp_at_fractional_ratios(self):
+        """At 125 %, 150 % and 262.5 %, the window on whole device pixels, every ring's and
+        pole's edge sharp in the screen's own pixels, at levels 3 and 9."""
+        for name, width, height, ratio, touch in FRACTIONAL:
+            self.emulate(width, height, ratio, touch)
+            self.load_page()
+            self.measured("%s, level 3" % name)
+            self.sharp_edges("%s, level 3" % name, self.picture("%s-level3" % name))
+            self.open_game(self.level_9)
+            self.wait_for("%s: level 9 did not open" % name,
+                          lambda: self.title() == "Pylons - Level 9")
+            self.settled()
+            self.measured("%s, level 9" % name)
+            self.sharp_edges("%s, level 9" % name, self.picture("%s-level9" % name))
 
     def step_the_screen_turns(self):
         """The phone turned sideways and back: the window fits each time, with no reload."""
@@ -268,7 +329,8 @@ def main():
     args = parser.parse_args()
     player = ScreenPlayer(args)
     try:
-        return run(player, [player.step_every_screen, player.step_the_screen_turns,
+        return run(player, [player.step_every_screen, player.step_sharp_at_fractional_ratios,
+                            player.step_the_screen_turns,
                             player.step_an_installed_app,
                             player.step_fingers, player.step_a_mouse_keeps_its_rule])
     finally:
