@@ -103,11 +103,12 @@ struct Board {
         }
         return nullptr;
     }
-    // A point over pole 2 (below its option button), in the window's client coordinates.
-    LPARAM OverPole2() const {
-        const RECT option = PlaceOf(options.at(1));
+    // A point over a pole (below its option button), in the window's client coordinates.
+    LPARAM OverPole(int pole) const {
+        const RECT option = PlaceOf(options.at(static_cast<std::size_t>(pole - 1)));
         return MAKELPARAM((option.left + option.right) / 2, option.bottom + 60);
     }
+    LPARAM OverPole2() const { return OverPole(2); }
     // A point of a ring, in the window's client coordinates: the mouse passes through the ring's
     // own window to the main window, where the game finds the ring.
     static LPARAM On(HWND ring) {

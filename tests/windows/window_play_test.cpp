@@ -9,6 +9,7 @@
 #include "win32/main_window.h"
 #include "win32/menus.h"
 #include "win32/twips.h"
+#include "windows/beeps.h"
 #include "windows/check.h"
 #include "windows/window_board.h"
 
@@ -415,6 +416,9 @@ void PlayedFromInside(pylons::Win32MainWindow& window, const Board& board,
         },
         "a click");
 
+    // Moves, glides, Solve and the clock's seconds sound nothing; each level's end one beep.
+    CHECK(pylons::testing::beeps == 0);
+
     // The name prompt: Cancel and Escape store the empty name and offer it next, whatever name
     // the prompt offered; OK stores the name and offers it next.
     const std::string blank(25, ' ');
@@ -422,6 +426,7 @@ void PlayedFromInside(pylons::Win32MainWindow& window, const Board& board,
     answers = {Press(IDOK), Name(L"", L"Zed", Leave::Cancel), Press(IDOK)};
     PlayLevel(main, 3);
     CHECK(answers.empty());
+    CHECK(pylons::testing::beeps == 1);
     CHECK(NameInFile(scores, 1) == blank);
     answers = {Press(IDOK), Name(L"", L"Amy", Leave::Escape), Press(IDOK)};
     PlayLevel(main, 4);
@@ -463,6 +468,7 @@ void PlayedFromInside(pylons::Win32MainWindow& window, const Board& board,
     answers = {Press(IDOK), Name(L"Bob", L"Cy", Leave::Escape), Press(IDNO)};
     PlayLevel(main, 9);
     CHECK(answers.empty());
+    CHECK(pylons::testing::beeps == 7);
     CHECK(NameInFile(scores, 19) == blank);
     CHECK(IsWindow(main));
     MenusShow(window, {Command::Redo, Command::Hint, Command::Solve}, "the last level finished");

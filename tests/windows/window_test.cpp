@@ -11,6 +11,7 @@
 #include "win32/system_look.h"
 #include "win32/twips.h"
 #include "win32/wide_text.h"
+#include "windows/beeps.h"
 #include "windows/check.h"
 #include "windows/window_board.h"
 
@@ -219,6 +220,62 @@ void CaptureTakenAway(const Board& board) {
     CHECK(GetCapture() == nullptr);
 }
 
+// A window the player moved stays where it was put, whatever the game draws next: a key's
+// frame, the clock's second. Only a level's start places it anew.
+void StaysWhereThePlayerPutIt(const Board& board) {
+    RECT was{};
+    GetWindowRect(board.main, &was);
+    const auto at = [&](int left, int top) {
+        RECT now{};
+        GetWindowRect(board.main, &now);
+        return now.left == left && now.top == top;
+    };
+    SetWindowPos(board.main, nullptr, was.left + 37, was.top + 23, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    CHECK(WaitFor([&] { return at(was.left + 37, was.top + 23); }));
+    const std::wstring clock = board.Panel(2);
+    for (const WPARAM key : {WPARAM{'1'}, WPARAM{VK_ESCAPE}}) { // lifted, the clock started
+        SendMessageW(board.main, WM_KEYDOWN, key, 0);
+        SendMessageW(board.main, WM_KEYUP, key, 0);
+    }
+    CHECK(at(was.left + 37, was.top + 23));
+    CHECK(WaitFor([&] { return board.Panel(2) != clock; }, 3000));
+    CHECK(at(was.left + 37, was.top + 23));
+    SetWindowPos(board.main, nullptr, was.left, was.top, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    WaitFor([&] { return at(was.left, was.top); });
+}
+
+// While a ring is carried, the button over the pole under it is the one selected, pole by pole;
+// Escape then puts the ring back.
+void ButtonsFollowADrag(const Board& board) {
+    HWND ring = board.FreeRing();
+    CHECK(ring != nullptr);
+    if (ring == nullptr) {
+        return;
+    }
+    const std::wstring moves = board.Panel(0);
+    SendMessageW(board.main, WM_LBUTTONDOWN, MK_LBUTTON, Board::On(ring));
+    for (const int pole : {2, 3, 1, 3}) {
+        SendMessageW(board.main, WM_MOUSEMOVE, MK_LBUTTON, board.OverPole(pole));
+        Pump();
+        for (int p = 1; p <= 3; ++p) {
+            const bool checked = SendMessageW(board.options.at(static_cast<std::size_t>(p - 1)),
+                                              BM_GETCHECK, 0, 0) == BST_CHECKED;
+            if (checked != (p == pole)) {
+                std::printf("  over pole %d, the button of pole %d is %s\n", pole, p,
+                            checked ? "selected" : "not selected");
+            }
+            CHECK(checked == (p == pole));
+        }
+    }
+    SendMessageW(board.main, WM_KEYDOWN, VK_ESCAPE, 0);
+    SendMessageW(board.main, WM_KEYUP, VK_ESCAPE, 0);
+    SendMessageW(board.main, WM_LBUTTONUP, 0, board.OverPole(3));
+    Pump();
+    CHECK(board.Panel(0) == moves);
+}
+
 // A ring put down by its keys glides there: half way at half its time (the game's clock is moved
 // by hand, so that a busy machine shows the same), then where it goes. With Windows' animation
 // of the client area turned off, the next one is there at once.
@@ -354,6 +411,7 @@ int main(int argc, char** argv) {
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_BAR_CLASSES | ICC_STANDARD_CLASSES |
                                                        ICC_LISTVIEW_CLASSES | ICC_LINK_CLASS};
     InitCommonControlsEx(&controls);
+    CHECK(pylons::testing::CountBeeps());
     const fs::path dir =
         fs::temp_directory_path() / (L"pylons-window-" + std::to_wstring(GetCurrentProcessId()));
     fs::create_directories(dir);
@@ -374,6 +432,8 @@ int main(int argc, char** argv) {
         HighContrastColours();
         ReleasedOverTheFrame(board);
         CaptureTakenAway(board);
+        ButtonsFollowADrag(board);
+        StaysWhereThePlayerPutIt(board);
         RingsGlide(window, board);
         PlayedFromInside(window, board, (dir / L"HiScore.Dat").wstring());
         DestroyWindow(window.Handle());
