@@ -794,11 +794,15 @@ private slots:
 
     // Opens the window on a desktop with no settings portal, where `script` stands in for
     // gsettings, the way the game asks GNOME whether its player turned animations off.
-    // With `onTheBus`, the window still finds the session bus, whatever it holds.
-    void OpenWithGsettings(const QTemporaryDir& tools, const QByteArray& script,
-                           bool onTheBus = false) {
+    // With `onTheBus`, the window still finds the session bus, whatever it holds, and asks
+    // gsettings only once the bus has answered: `script` stays first on the PATH until the test
+    // lets go of the guard this returns.
+    std::shared_ptr<void> OpenWithGsettings(const QTemporaryDir& tools, const QByteArray& script,
+                                            bool onTheBus = false) {
         QFile gsettings(tools.filePath(QStringLiteral("gsettings")));
-        QVERIFY(gsettings.open(QIODevice::WriteOnly));
+        if (!gsettings.open(QIODevice::WriteOnly)) {
+            return nullptr;
+        }
         gsettings.write("#!/bin/sh\n" + script);
         gsettings.close();
         gsettings.setPermissions(gsettings.permissions() | QFileDevice::ExeOwner);
@@ -809,10 +813,10 @@ private slots:
             qunsetenv("DBUS_SESSION_BUS_ADDRESS");
         }
         Open();
-        qputenv("PATH", path);
         if (!bus.isEmpty()) {
             qputenv("DBUS_SESSION_BUS_ADDRESS", bus);
         }
+        return std::shared_ptr<void>(nullptr, [path](void*) { qputenv("PATH", path); });
     }
 
     // GNOME's animations setting through the settings portal: read as the window opens, and
@@ -843,10 +847,11 @@ private slots:
             QSKIP("needs a session bus of its own, as the ui_portal run has");
         }
         QTemporaryDir tools;
-        OpenWithGsettings(tools,
-                          "[ \"$*\" = \"get org.gnome.desktop.interface enable-animations\" ] && "
-                          "echo false\n",
-                          true);
+        const auto onPath = OpenWithGsettings(
+            tools,
+            "[ \"$*\" = \"get org.gnome.desktop.interface enable-animations\" ] && "
+            "echo false\n",
+            true);
         QTRY_VERIFY2(window_->LessMotion(), "gsettings was not asked");
     }
 
@@ -854,9 +859,9 @@ private slots:
     // is pressed.
     void lessMotionLandsTheRingAtOnce() {
         QTemporaryDir tools;
-        OpenWithGsettings(tools,
-                          "[ \"$*\" = \"get org.gnome.desktop.interface enable-animations\" ] && "
-                          "echo false\n");
+        const auto onPath = OpenWithGsettings(
+            tools, "[ \"$*\" = \"get org.gnome.desktop.interface enable-animations\" ] && "
+                   "echo false\n");
         QTRY_VERIFY(window_->LessMotion());
         QTest::keyClick(window_.get(), Qt::Key_1);
         QTest::keyClick(window_.get(), Qt::Key_3);
