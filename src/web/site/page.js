@@ -74,8 +74,10 @@
   function place() {
     words.textContent = state.caption;
     frame.classList.toggle('compact', fitted.compact);
-    frame.style.left = fitted.left + 'px';
-    frame.style.top = fitted.top + 'px';
+    // Moved rather than placed: a place in the page is kept in 64ths of a CSS pixel, where
+    // 303.2 pixels (379 of the screen's at 125 %) is 303.1875, and every edge of the window
+    // would then be drawn between two of the screen's pixels.
+    frame.style.transform = `translate(${fitted.left}px, ${fitted.top}px)`;
     frame.style.width = fitted.width + 'px';
     frame.style.height = fitted.height + 'px';
     root.setProperty('--s', String(fitted.scale));
