@@ -82,10 +82,7 @@ void Win32MainWindow::ReadMotionSetting() {
     }
 }
 
-void Win32MainWindow::Refresh() {
-    if (closing_) {
-        return; // the window is on its way out: nothing more to draw
-    }
+void Win32MainWindow::ReadScreen() {
     if (!screenRead_) {
         // The screen the next level is centred on: the monitor the window stands on now.
         screenRead_ = true;
@@ -94,6 +91,13 @@ void Win32MainWindow::Refresh() {
                           PixelsToTwips(work.bottom - work.top, dpi_)});
         input_.SetFrameWidth(BoardView::FrameTwips(dpi_));
     }
+}
+
+void Win32MainWindow::Refresh() {
+    if (closing_) {
+        return; // the window is on its way out: nothing more to draw
+    }
+    ReadScreen();
     const Frame frame = input_.TakeFrame();
     board_.LayOut(window_, dpi_, frame);
     board_.Draw(window_, dpi_, frame);
@@ -129,6 +133,18 @@ void Win32MainWindow::Refresh() {
 }
 
 LRESULT Win32MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_COMMAND:
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_TIMER:
+        ReadScreen();
+        break;
+    default:
+        break;
+    }
     switch (message) {
     case WM_COMMAND:
         if (const auto command = CommandOf(wParam)) {

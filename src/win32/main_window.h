@@ -41,6 +41,9 @@ private:
     // A point of the client area in window units.
     double Twips(int pixels) const;
     void Refresh();
+    // The monitor's work area, read again where a move or a change may have changed it: before
+    // the game acts on anything, since what it does may start a level, centred on that area.
+    void ReadScreen();
     // Reads whether the player asked Windows for less motion: no ring glides then.
     void ReadMotionSetting();
 

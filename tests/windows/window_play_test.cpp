@@ -9,8 +9,8 @@
 #include "win32/main_window.h"
 #include "win32/menus.h"
 #include "win32/twips.h"
-#include "windows/beeps.h"
 #include "windows/check.h"
+#include "windows/imports.h"
 #include "windows/window_board.h"
 
 #include <windows.h>

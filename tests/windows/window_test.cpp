@@ -11,8 +11,8 @@
 #include "win32/system_look.h"
 #include "win32/twips.h"
 #include "win32/wide_text.h"
-#include "windows/beeps.h"
 #include "windows/check.h"
+#include "windows/imports.h"
 #include "windows/window_board.h"
 
 #include <windows.h>
@@ -276,6 +276,61 @@ void ButtonsFollowADrag(const Board& board) {
     CHECK(board.Panel(0) == moves);
 }
 
+// The next level is centred on the monitor the window stands on, as it is then: after the
+// display changed (a new resolution), and after the player moved the window (onto a monitor of
+// another size). Wine has one screen: the test gives the window's monitor another work area.
+void CentredOnTheMonitorItStandsOn(const Board& board) {
+    const auto restart = [&] {
+        SendMessageW(
+            board.main, WM_COMMAND,
+            static_cast<WPARAM>(pylons::kCommandBase + static_cast<int>(pylons::Command::Restart)),
+            0);
+        Pump();
+    };
+    char last[160] = "";
+    const auto centredIn = [&](const RECT& work) {
+        RECT outer{};
+        GetWindowRect(board.main, &outer);
+        const bool centred = Near(outer.left - work.left, (Width(work) - Width(outer)) / 2, 1) &&
+                             Near(outer.top - work.top, (Height(work) - Height(outer)) / 2, 1);
+        std::snprintf(last, sizeof last,
+                      "  the window stands at %ld,%ld, %dx%d, in a work area at %ld,%ld, %dx%d\n",
+                      outer.left, outer.top, Width(outer), Height(outer), work.left, work.top,
+                      Width(work), Height(work));
+        return centred;
+    };
+    // Waited for: the window manager moves the window after the game asks it to.
+    const auto placedIn = [&](const RECT& work) {
+        const bool placed = WaitFor([&] { return centredIn(work); });
+        if (!placed) {
+            std::printf("%s", last);
+        }
+        return placed;
+    };
+    CHECK(pylons::testing::ChangeMonitors());
+    // Work areas that the window fits in at twice the DPI too, within wine's one screen, where
+    // the window manager lets the window stand.
+    pylons::testing::monitorWork = RECT{0, 0, 1000, 760};
+    pylons::testing::monitorChanged = true;
+    SendMessageW(board.main, WM_DISPLAYCHANGE, 32, MAKELPARAM(1000, 760));
+    restart();
+    CHECK(placedIn(pylons::testing::monitorWork));
+
+    // The player moves the window onto a monitor of another size: Windows tells it it moved.
+    pylons::testing::monitorWork = RECT{60, 40, 60 + 960, 40 + 720};
+    SendMessageW(board.main, WM_MOVE, 0, MAKELPARAM(300, 200));
+    restart();
+    CHECK(placedIn(pylons::testing::monitorWork));
+
+    pylons::testing::monitorChanged = false;
+    SendMessageW(board.main, WM_DISPLAYCHANGE, 32, 0);
+    restart();
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    GetMonitorInfoW(MonitorFromWindow(board.main, MONITOR_DEFAULTTONEAREST), &info);
+    CHECK(placedIn(info.rcWork));
+}
+
 // A ring put down by its keys glides there: half way at half its time (the game's clock is moved
 // by hand, so that a busy machine shows the same), then where it goes. With Windows' animation
 // of the client area turned off, the next one is there at once.
@@ -433,6 +488,7 @@ int main(int argc, char** argv) {
         ReleasedOverTheFrame(board);
         CaptureTakenAway(board);
         ButtonsFollowADrag(board);
+        CentredOnTheMonitorItStandsOn(board);
         StaysWhereThePlayerPutIt(board);
         RingsGlide(window, board);
         PlayedFromInside(window, board, (dir / L"HiScore.Dat").wstring());
