@@ -1346,6 +1346,26 @@ private slots:
                 qobject_cast<QDialog*>(w)->accept();
             });
             Choose("mnuAbout");
+            // How to play: its words whole in the message box, every line of them, and a picture
+            // of it at this scale for a person to read.
+            script.Then([&](QWidget* w) {
+                auto* words = w->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+                QVERIFY(words != nullptr);
+                const int tall = words->heightForWidth(words->width());
+                QVERIFY2(tall <= words->height() && words->text().contains(QLatin1String("4")),
+                         qPrintable(QStringLiteral("How to play needs %1 px of %2")
+                                        .arg(tall)
+                                        .arg(words->height())));
+                const QString folder = qEnvironmentVariable("PYLONS_SCREENSHOTS");
+                if (!folder.isEmpty()) {
+                    QDir().mkpath(folder);
+                    w->grab().save(QStringLiteral("%1/how-to-play-%2-scale%3.png")
+                                       .arg(folder, QString::fromStdString(language))
+                                       .arg(qRound(w->devicePixelRatioF())));
+                }
+                qobject_cast<QDialog*>(w)->accept();
+            });
+            Choose("mnuHowToPlay");
             QVERIFY(script.Done());
             if (QTest::currentTestFailed()) {
                 break;
