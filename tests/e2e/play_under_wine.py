@@ -431,6 +431,20 @@ class WinePlayer:
         self.keys("Escape")
         self.wait_gone("^Hiscore$")
 
+    def type_name(self, title, prompt, name):
+        """Types a name into the name prompt and reads it back from the field, as a screen reader
+        reads it, typing it again where a busy wine lost a letter or the field took the keys
+        late."""
+        for _ in range(5):
+            self.xdotool("windowactivate", "--sync", prompt)
+            self.keys("ctrl+a")
+            self.xdotool("type", "--delay", "50", name)
+            if self.wait_for(lambda: "Edit: %s @" % name in self.controls(title), "", timeout=5,
+                             fail=False):
+                return
+            print("the name prompt held otherwise:\n%s" % self.last_listing, flush=True)
+        raise StepFailed("the name prompt never held %r" % name)
+
     def step_finish_level_3(self):
         for source, target in ((3, 2), (1, 3), (2, 1), (2, 3), (1, 3)):
             self.keys(str(source), str(target))
@@ -438,9 +452,7 @@ class WinePlayer:
         self.shot("first-place")
         self.keys("Return")
         prompt = self.wait_window("^Hiscore$")
-        self.xdotool("windowactivate", "--sync", prompt)
-        self.keys("ctrl+a")
-        self.xdotool("type", "--delay", "50", "Ann")
+        self.type_name("Hiscore", prompt, "Ann")
         self.shot("name")
         self.keys("Return")
         self.wait_gone("^Hiscore$")
@@ -452,11 +464,15 @@ class WinePlayer:
         # The high-score window shows the new result in level 3's list.
         self.menu("f", "h")
         scores = self.wait_window("^Hiscore$")
-        self.xdotool("windowactivate", "--sync", scores)
-        self.keys("Home")
-        listing = self.wait_for(lambda: re.search(r"row 1: Ann \| \d+:\d\d:\d\d \| 8\b",
-                                                  self.controls("Hiscore")) and
-                                self.controls("Hiscore"), "level 3's list shows no Ann")
+
+        def level_3_listed():
+            # The window opens on the level being played; Home takes its list to level 3, and is
+            # pressed again where the window took the first press before its list had the keys.
+            self.xdotool("windowactivate", "--sync", scores)
+            self.keys("Home")
+            listing = self.controls("Hiscore")
+            return listing if re.search(r"row 1: Ann \| \d+:\d\d:\d\d \| 8\b", listing) else None
+        listing = self.wait_for(level_3_listed, "level 3's list shows no Ann")
         self.shot("hiscore-level3")
         check("row 2: Wim Kolckenberger | 0:00:00 | 9999999" in listing,
               "level 3's second row is not the default:\n" + listing)
@@ -632,8 +648,7 @@ class WinePlayer:
         prompt = self.wait_window("^Bestenliste$")
         said = self.controls("Bestenliste")
         check("Dein Name" in said and "Abbrechen" in said, "the name prompt reads:\n" + said)
-        self.xdotool("windowactivate", "--sync", prompt)
-        self.xdotool("type", "--delay", "50", "Jürgen")
+        self.type_name("Bestenliste", prompt, "Jürgen")
         self.shot("de-name")
         self.keys("Return")
         self.wait_gone("^Bestenliste$")
