@@ -63,8 +63,10 @@ void frmMain::Form_Load() {
 }
 
 void frmMain::StartLevel(std::uint8_t level) {
-    // A level starts with no history, no hint, and its high-score entry open.
+    // A level starts with no history, no hint, its high-score entry open, and its tower
+    // standing at once.
     history_.Clear();
+    glides_.clear();
     ShownHint.reset();
     solverHelped_ = false;
     Panel& clock = stbStatusBar.Panels(3);
@@ -81,8 +83,13 @@ void frmMain::StartLevel(std::uint8_t level) {
     ringObjects_ = MakeRings(picRing, std::make_index_sequence<9>{});
     Rings.clear();
 
+    position_ = Position{};
+    position_.level = level;
     if (level < 3 || level > 9) {
         return; // no such level: nothing to set up
+    }
+    for (int n = 1; n <= level; ++n) {
+        position_.ringPoles[static_cast<std::size_t>(n - 1)] = 1;
     }
     const int poles = Position::PolesOf(level);
     // Only the level's own controls show. In play levels only rise, so this hides nothing;
@@ -118,12 +125,16 @@ void frmMain::Form_DragOver(float X) {
     AimAt(ColumnAt(X));
 }
 
-void frmMain::AimAt(int pole) {
-    // The first ring carried over the window in a level starts its clock.
+void frmMain::StartTheClock() {
     if (!timElapsed.Enabled) {
         timElapsed.Enabled = true;
         StartClock();
     }
+}
+
+void frmMain::AimAt(int pole) {
+    // The first ring carried over the window in a level starts its clock.
+    StartTheClock();
     for (int p = 1; p <= 4; ++p) {
         if (optPaal[p].Visible) {
             optPaal.SetValue(p, pole == p);
@@ -132,17 +143,22 @@ void frmMain::AimAt(int pole) {
 }
 
 void frmMain::Form_DragDrop(const PictureBox& Source) {
-    Handle([&] { DropRing(RingByName(Source.Name), optPaal.Selected(), true); });
+    Handle([&] { DropRing(RingByName(Source.Name), optPaal.Selected(), true, true); });
 }
 
-void frmMain::MoveRing(int ring, int pole) {
+void frmMain::MoveRing(int ring, int pole, bool byHand) {
     Handle([&] {
-        AimAt(pole);
-        DropRing(RingObject(ring), optPaal.Selected(), true);
+        StartTheClock();
+        DropRing(RingObject(ring), pole, true, byHand);
     });
 }
 
-bool frmMain::DropRing(const std::shared_ptr<infRing>& ring, int target, bool remember) {
+void frmMain::GlidesOverBy(std::int64_t before) {
+    std::erase_if(glides_, [&](const Glide& glide) { return glide.start <= before; });
+}
+
+bool frmMain::DropRing(const std::shared_ptr<infRing>& ring, int target, bool remember,
+                       bool byHand) {
     // Every release over the window counts, whether the pole takes the ring or not.
     Moves(Moves() + 1);
     stbStatusBar.Panels(1).Text = texts::MovesAfterDropPanel(Moves());
@@ -151,27 +167,47 @@ bool frmMain::DropRing(const std::shared_ptr<infRing>& ring, int target, bool re
     }
     const int level = Level();
     const int number = NumberOf(*ring);
-    if (number == 0) {
+    const int from = rules::PoleOf(position_, number);
+    if (from == 0) {
         return false;
     }
-    const int from = ring->Paal();
-    const std::shared_ptr<PaalBase> pole = PaalPtr(target);
-    ShownHint.reset();
-    pole->AddRing(ring);
-    // The level's end, which the pole's goal check found as it took the ring, asks its
-    // questions once the move is over: the pole and its rings still stand as they were put.
-    const bool taken = ring->Paal() == target && target != from;
-    if (taken && IsGoal(target, pole->Count())) {
-        // The level is over, and said so. Only the last level stays on the board after its
-        // messages, where the finishing move can be taken back like any other.
-        if (remember && level == 9) {
+    // The rules decide, once: refused, put back on its own pole, made, or finishing the level.
+    Position next = position_;
+    const rules::Outcome outcome = rules::Apply(next, {number, from, target});
+    ShownHint.reset(); // any release ends the hint, a refused one too
+    if (outcome == rules::Outcome::Refused) {
+        // A narrower ring on the target: nothing moves, and the pole is not even asked.
+        Say(texts::Stayed(number, from, target, rules::TopRing(position_, target)));
+        return false;
+    }
+    const PictureBox& picture = ring->RingShape();
+    const Box was{picture.Left, picture.Top, double(picture.Width), double(picture.Height)};
+    position_ = next;
+    // The poles, the ring and its picture follow. The goal pole's check, the last step of its
+    // AddRing, ends the level where the rules found the move finishing it; the level's end asks
+    // its questions once the move is over, with the pole and its rings as they were put.
+    finishing_ = outcome == rules::Outcome::Finished;
+    PaalPtr(target)->AddRing(ring);
+    finishing_ = false;
+    if (!byHand && !LessMotion && outcome != rules::Outcome::Finished &&
+        (picture.Left != was.left || picture.Top != was.top)) {
+        // Recorded as the move is made. A move that ends the level lands at once: behind the
+        // questions the level's end asks, its tower stands finished.
+        std::erase_if(glides_, [&](const Glide& glide) { return glide.ring == number; });
+        glides_.push_back({number, was, desktop_.Milliseconds()});
+    }
+    const bool made = target != from;
+    if (outcome == rules::Outcome::Finished) {
+        // The level is over, and said so: also where the top ring of the whole tower went back
+        // onto it. Only the last level stays on the board after its messages, where the
+        // finishing move can be taken back like any other.
+        if (made && remember && level == 9) {
             history_.Played({number, from, target});
         }
         return true;
     }
-    if (!taken) {
-        // Dropped on its own pole, or refused by a narrower top ring on the target.
-        Say(texts::Stayed(number, from, target, NumberOf(*pole->Ringen().back())));
+    if (!made) {
+        Say(texts::Stayed(number, from, target, number));
         return false; // only a move the pole took goes in the history
     }
     Say(texts::Moved(number, target));
@@ -315,17 +351,7 @@ void frmMain::Say(std::string_view words) {
 }
 
 Position frmMain::CurrentPosition() const {
-    Position position;
-    position.level = Level();
-    for (int p = 1; p <= 4; ++p) {
-        SaveGameRecord::PoleList rings{};
-        PaalPtr(p)->GeefRingen(rings);
-        for (const std::uint8_t ring : rings) {
-            if (ring >= 1 && ring <= 9 && ring <= Level()) {
-                position.ringPoles[ring - 1u] = static_cast<std::uint8_t>(p);
-            }
-        }
-    }
+    Position position = position_;
     position.moves = Moves();
     position.elapsed = stbStatusBar.Panels(3).Tag;
     position.solverHelped = solverHelped_;

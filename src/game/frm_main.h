@@ -4,6 +4,8 @@
 #include "board/picture_box.h"
 #include "board/position.h"
 #include "board/ring.h"
+#include "board/rules.h"
+#include "game/box.h"
 #include "game/controls.h"
 #include "game/desktop.h"
 #include "game/move_history.h"
@@ -77,10 +79,29 @@ public:
     // A ring carried towards a pole, as a drag over its column carries it: the level's first
     // starts the clock, and the button over the pole is selected.
     void AimAt(int pole);
+    // A ring lifted or moved, by any means: the level's first starts the clock.
+    void StartTheClock();
     // Ring `ring` (1 to 9) moved onto pole `pole` as a drag over that pole's column and a drop
     // there would move it: it counts, starts the clock, obeys the stacking rule and can finish
-    // the level. The pole keys, a finger's taps and the play aids move rings this way.
-    void MoveRing(int ring, int pole);
+    // the level. The pole keys, a finger and the play aids move rings this way; a ring a finger
+    // carried there is `byHand`, any other glides there.
+    void MoveRing(int ring, int pole, bool byHand = false);
+
+    // A ring on its way from where it stood to where a move put it. A move the player did not
+    // carry by hand records its glide as it is made; the frame draws it from the time that
+    // passed since `start`.
+    struct Glide {
+        int ring;
+        Box from;
+        std::int64_t start;
+    };
+    const std::vector<Glide>& Glides() const { return glides_; }
+    // Every gliding ring is where it goes: any input lands them first.
+    void Land() { glides_.clear(); }
+    // The glides begun at `before` or earlier are over.
+    void GlidesOverBy(std::int64_t before);
+    // The player asked for less motion: rings land at once.
+    bool LessMotion = false;
     // One second of the clock.
     void timElapsed_Timer();
     // The clock counts the whole seconds that passed since it started, one timElapsed_Timer
@@ -150,7 +171,8 @@ public:
     // How often HiScore.Dat has been written in this run.
     int HiScoreWrites() const { return hiScoreKeeper_.Writes(); }
 
-    // Where the game stands now, from the poles' own account of their rings.
+    // Where the game stands now: where every ring is (the truth, which the poles, the rings and
+    // their pictures show), the moves, the clock's seconds, whether the solver helped.
     Position CurrentPosition() const;
 
     // Tells a player who cannot see the board what happened, through the Desktop.
@@ -193,8 +215,6 @@ private:
     void Settle();
     void Resume(const Answer& answer);
 
-    // Whether a pole holding this many rings is the level's tower on its goal.
-    bool IsGoal(int pole, std::size_t ringCount) const;
     void CheckFinished(int pole, std::size_t ringCount) override;
     void FinishLevel();
     // Offers the finished level's result to the table, then goes on with `then`.
@@ -212,7 +232,7 @@ private:
     // A ring dropped on a pole (none: the release only counts); a move the pole takes goes in
     // the history when `remember` says so (not when Undo or Redo replay one). True when the move
     // finished the level.
-    bool DropRing(const std::shared_ptr<infRing>& ring, int target, bool remember);
+    bool DropRing(const std::shared_ptr<infRing>& ring, int target, bool remember, bool byHand);
     // Moves a ring as a drag would; true when that finished the level.
     bool PlayAid(const Move& move, bool remember);
     // The number of one of this level's ring objects: its place among them.
@@ -226,7 +246,9 @@ private:
     double moves_ = 0;
     std::array<std::shared_ptr<infRing>, 9> ringObjects_; // Ring1 to Ring9
     std::map<std::string, std::shared_ptr<infRing>, std::less<>> Rings;
-    bool rebuilding_ = false; // loading a game puts rings on the goal pole without finishing
+    Position position_;      // where every ring stands: what the rules decide on
+    bool finishing_ = false; // the move being made finishes the level, as the rules found
+    std::vector<Glide> glides_;
 
     MoveHistory history_; // the accepted moves of the level
     bool solverHelped_ = false;

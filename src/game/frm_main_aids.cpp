@@ -7,8 +7,8 @@
 namespace pylons {
 
 bool frmMain::PlayAid(const Move& move, bool remember) {
-    AimAt(move.to);
-    return DropRing(RingObject(move.ring), optPaal.Selected(), remember);
+    StartTheClock();
+    return DropRing(RingObject(move.ring), move.to, remember, false);
 }
 
 void frmMain::mnuUndo_Click() {
@@ -29,7 +29,19 @@ void frmMain::mnuRedo_Click() {
 
 void frmMain::mnuRestart_Click() {
     timElapsed.Enabled = false;
+    RingPictures was = picRing;
     StartLevel(Level());
+    // Every ring that stood elsewhere glides home.
+    const std::int64_t now = desktop_.Milliseconds();
+    for (int n = 1; n <= 9; ++n) {
+        const PictureBox& from = was[static_cast<std::size_t>(n - 1)];
+        const PictureBox& to = picRing[static_cast<std::size_t>(n - 1)];
+        if (!LessMotion && from.Visible && to.Visible &&
+            (from.Left != to.Left || from.Top != to.Top)) {
+            glides_.push_back(
+                {n, {from.Left, from.Top, double(from.Width), double(from.Height)}, now});
+        }
+    }
     SayBoard();
 }
 

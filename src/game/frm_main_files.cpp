@@ -95,7 +95,6 @@ void frmMain::LoadFrom(const std::optional<std::filesystem::path>& chosen) {
     Level(record->Level);
     StartLevel(Level());
     // Rebuilding a position is no move: a finished tower simply stands on its goal pole.
-    rebuilding_ = true;
     for (int p = 4; p >= 1; --p) {
         const std::shared_ptr<PaalBase> pole = PaalPtr(p);
         for (const std::uint8_t ring : record->PaalRingen[static_cast<std::size_t>(p - 1)]) {
@@ -104,7 +103,15 @@ void frmMain::LoadFrom(const std::optional<std::filesystem::path>& chosen) {
             }
         }
     }
-    rebuilding_ = false;
+    PoleStacks stacks;
+    for (std::size_t p = 0; p < stacks.size(); ++p) {
+        for (const std::uint8_t ring : record->PaalRingen[p]) {
+            if (ring != 0) {
+                stacks[p].push_back(ring);
+            }
+        }
+    }
+    position_ = Position::Of(Level(), stacks);
     SettleRings();
     Moves(record->Moves);
     Panel& clock = stbStatusBar.Panels(3);

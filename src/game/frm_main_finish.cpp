@@ -8,14 +8,10 @@
 
 namespace pylons {
 
-bool frmMain::IsGoal(int pole, std::size_t ringCount) const {
-    // The goal is the last pole in play: pole 3 for levels 3 to 5, pole 4 for 6 to 9.
-    const int level = Level();
-    return pole == Position::PolesOf(level) && ringCount == static_cast<std::size_t>(level);
-}
-
-void frmMain::CheckFinished(int pole, std::size_t ringCount) {
-    if (!rebuilding_ && IsGoal(pole, ringCount)) {
+void frmMain::CheckFinished(int, std::size_t) {
+    // The goal pole's check, the last step of its AddRing: the rules have already said whether
+    // the move it shows finishes the level. Setting a level up or loading a game finishes none.
+    if (finishing_) {
         FinishLevel();
     }
 }

@@ -95,31 +95,9 @@ void PlayerInput::Answer(const pylons::Answer& answer) {
 }
 
 void PlayerInput::SetLessMotion(bool less) {
-    lessMotion_ = less;
+    game_.LessMotion = less;
     if (less) {
         Land();
-    }
-}
-
-template <typename F> void PlayerInput::Gliding(F&& call) {
-    std::array<Box, 9> before;
-    std::array<bool, 9> shown{};
-    for (std::size_t i = 0; i < before.size(); ++i) {
-        before[i] = BoxOf(game_.picRing[i]);
-        shown[i] = game_.picRing[i].Visible;
-    }
-    const int level = game_.Level();
-    call();
-    // A level that ended and gave way to the next one sets up its tower at once.
-    if (lessMotion_ || game_.Level() != level) {
-        return;
-    }
-    const std::int64_t now = game_.Now();
-    for (std::size_t i = 0; i < before.size(); ++i) {
-        if (shown[i] && game_.picRing[i].Visible && BoxOf(game_.picRing[i]) != before[i]) {
-            std::erase_if(glides_, [&](const Glide& g) { return g.ring == int(i) + 1; });
-            glides_.push_back({static_cast<int>(i) + 1, before[i], now});
-        }
     }
 }
 
@@ -143,20 +121,15 @@ Hit PlayerInput::HitTest(double x, double y) const {
 }
 
 std::optional<PlayerInput::Lift> PlayerInput::TopRingOf(int pole) const {
-    if (pole < 1 || pole > Position::PolesOf(game_.Level())) {
-        return std::nullopt;
-    }
-    const auto& stack = game_.PaalNr(pole).Ringen();
-    if (stack.empty()) {
-        return std::nullopt;
-    }
-    const PictureBox& picture = stack.back()->RingShape();
     // Only a pole's top ring is free; the rings beneath it are fixed in place.
-    if (picture.DragMode != 1 || !picture.Visible) {
+    const Position position = game_.CurrentPosition();
+    const int ring = rules::TopRing(position, pole);
+    if (ring == 0) {
         return std::nullopt;
     }
-    return Lift{RingNumber(*stack.back()), pole, false, picture.Left,
-                PaalBase::SlotTop(stack.size() + 1)};
+    const PictureBox& picture = game_.picRing[static_cast<std::size_t>(ring - 1)];
+    return Lift{ring, pole, false, picture.Left,
+                PaalBase::SlotTop(position.RingsOn(pole).size() + 1)};
 }
 
 int PlayerInput::FingerColumn(double x, double y) const {
@@ -209,6 +182,7 @@ void PlayerInput::PointerDown(double x, double y, Pointer pointer) {
     const PictureBox& picture = game_.picRing[static_cast<std::size_t>(lift_->ring - 1)];
     lift_->OutlineLeft = pictureLeft_ = picture.Left;
     lift_->OutlineTop = pictureTop_ = picture.Top;
+    wandered_ = false;
     pressX_ = x;
     pressY_ = y;
     pointer_ = pointer;
@@ -230,6 +204,7 @@ void PlayerInput::PointerMove(double x, double y, bool buttonHeld) {
                                                          : HitTest(x, y).kind == Hit::Kind::Surface;
     if (overColumns) {
         game_.Form_DragOver(static_cast<float>(x));
+        wandered_ = wandered_ || game_.ColumnAt(static_cast<float>(x)) != lift_->pole;
     }
 }
 
@@ -244,9 +219,10 @@ void PlayerInput::PointerUp(double x, double y) {
         }
         tapping_ = false;
         const int pole = FingerColumn(x, y);
-        if (pole == 0 || pole == lift_->pole) {
+        if (pole == 0) {
             PutBack();
         } else {
+            // On its own pole too: put down there, a move counted as a drop there counts it.
             Drop(pole, true);
         }
         return;
@@ -255,9 +231,11 @@ void PlayerInput::PointerUp(double x, double y) {
     lift_->OutlineTop = pictureTop_ + (y - pressY_);
     if (pointer_ == Pointer::Finger) {
         const int pole = FingerColumn(x, y);
-        if (pole == lift_->pole) {
-            // A tap, or a drag brought back: the ring waits above its pole, for the pole to put
-            // it on.
+        if (pole == lift_->pole && wandered_) {
+            // Carried over another pole and brought back: dropped on its own pole, which counts.
+            Drop(pole, false);
+        } else if (pole == lift_->pole) {
+            // A tap: the ring waits above its pole, for the pole to put it on.
             Hold(*TopRingOf(pole));
         } else if (pole == 0) {
             lift_.reset();
@@ -326,7 +304,7 @@ void PlayerInput::Hold(Lift lift) {
     lift_ = lift;
     lift_->held = true;
     tapping_ = false;
-    game_.AimAt(lift.pole); // as a drag starts: the clock runs
+    game_.StartTheClock(); // as a drag starts
     game_.Say(texts::Lifted(lift.ring, lift.pole));
 }
 
@@ -334,11 +312,7 @@ void PlayerInput::Drop(int pole, bool glide) {
     const int ring = lift_->ring;
     lift_.reset();
     tapping_ = false;
-    if (glide) {
-        Gliding([&] { game_.MoveRing(ring, pole); });
-    } else {
-        game_.MoveRing(ring, pole);
-    }
+    game_.MoveRing(ring, pole, !glide);
 }
 
 void PlayerInput::PutBack() {
@@ -390,13 +364,13 @@ void PlayerInput::Run(Command command) {
         game_.mnuQuit_Click();
         break;
     case Command::Undo:
-        Gliding([&] { game_.mnuUndo_Click(); });
+        game_.mnuUndo_Click();
         break;
     case Command::Redo:
-        Gliding([&] { game_.mnuRedo_Click(); });
+        game_.mnuRedo_Click();
         break;
     case Command::Restart:
-        Gliding([&] { game_.mnuRestart_Click(); });
+        game_.mnuRestart_Click();
         break;
     case Command::Hint:
         game_.mnuHint_Click();
@@ -422,11 +396,13 @@ void PlayerInput::MenuOpened() {
 }
 
 void PlayerInput::FocusLost() {
+    Land();
     lift_.reset();
     tapping_ = false;
 }
 
 void PlayerInput::FocusGained() {
+    // Nothing lands here: a glide begun while the window was away goes on to its end.
     if (!Waiting()) {
         game_.SayBoard();
     }
@@ -440,7 +416,7 @@ void PlayerInput::StartSolving() {
 void PlayerInput::SolveStep() {
     // A finished level asks its questions inside the step, and the player may act in them.
     bool more = false;
-    Gliding([&] { more = game_.SolveStep(); });
+    more = game_.SolveStep();
     solving_ = more && solving_;
     nextStepAt_ = game_.Now() + kSolveStepMs;
 }
@@ -465,7 +441,7 @@ std::optional<int> PlayerInput::MsUntilWake() const {
 
 Frame PlayerInput::TakeFrame() {
     const std::int64_t now = game_.Now();
-    std::erase_if(glides_, [&](const Glide& glide) { return now - glide.start >= kGlideMs; });
+    game_.GlidesOverBy(now - kGlideMs);
     Frame frame;
     const double width = ClientWidth();
     frame.caption = game_.Window.Caption;
@@ -491,7 +467,7 @@ Frame PlayerInput::TakeFrame() {
         const PictureBox& picture = game_.picRing[static_cast<std::size_t>(n - 1)];
         Frame::Ring& ring = frame.rings[static_cast<std::size_t>(n - 1)];
         ring.box = BoxOf(picture);
-        for (const Glide& glide : glides_) {
+        for (const frmMain::Glide& glide : game_.Glides()) {
             if (glide.ring == n) {
                 ring.box =
                     Along(glide.from, ring.box, static_cast<double>(now - glide.start) / kGlideMs);
@@ -551,7 +527,7 @@ Frame PlayerInput::TakeFrame() {
     }
     frame.scoresWritten = game_.HiScoreWrites() != scoreWritesShown_;
     scoreWritesShown_ = game_.HiScoreWrites();
-    frame.gliding = !glides_.empty();
+    frame.gliding = !game_.Glides().empty();
     frame.wakeMs = MsUntilWake();
     frame.question = Waiting();
     frame.unloaded = game_.Unloaded;

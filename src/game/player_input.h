@@ -64,7 +64,7 @@ public:
     static constexpr int kGlideMs = 200;
     // The player asked the system for less motion: rings land at once.
     void SetLessMotion(bool less);
-    bool LessMotion() const { return lessMotion_; }
+    bool LessMotion() const { return game_.LessMotion; }
 
     static constexpr int kSolveStepMs = 500; // Solve makes a move this often
 
@@ -151,16 +151,9 @@ public:
 
 private:
     class Relay;
-    struct Glide {
-        int ring;
-        Box from;
-        std::int64_t start;
-    };
     double ClientWidth() const { return game_.Window.Width - frameWidth_; }
-    // Runs a call that may move rings; those it moved glide from where they stood.
-    template <typename F> void Gliding(F&& call);
     // Every gliding ring lands where it goes.
-    void Land() { glides_.clear(); }
+    void Land() { game_.Land(); }
     std::optional<Lift> TopRingOf(int pole) const;
     // The pole whose column a finger touches at a point: 0 beside every column.
     int FingerColumn(double x, double y) const;
@@ -178,9 +171,8 @@ private:
     std::optional<Lift> lift_;
     Pointer pointer_ = Pointer::Mouse; // what carries the lifted ring, or taps
     bool tapping_ = false;             // a finger is down to put a held ring down
+    bool wandered_ = false;            // the carried ring has been over another pole
     double frameWidth_ = 0;
-    std::vector<Glide> glides_;
-    bool lessMotion_ = false;
     // What screen readers read of the board, worked out again only when the rings moved.
     struct Described {
         Position position;

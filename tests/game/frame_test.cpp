@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <ostream>
@@ -458,6 +459,148 @@ TEST_F(Played, AFingerOverAnotherPolesRingsAimsAtThatPole) {
     input.Wake();
     EXPECT_EQ(input.TakeFrame().panels[2].text, "0:00:02");
 }
+
+// The last level's finishing move, however it is made, then No to the question: the ring goes
+// its way once, from where it stood to the goal tower, and never back to glide again; what is
+// drawn while the questions wait shows it on that way too.
+struct LastMove {
+    const char* what;
+    std::function<void(Played&)> before; // untimed, leading up to the finishing move
+    std::function<void(Played&)> finish;
+};
+
+void PrintTo(const LastMove& row, std::ostream* out) {
+    *out << row.what;
+}
+
+class LastLevelEnds : public Played, public ::testing::WithParamInterface<LastMove> {};
+
+TEST_P(LastLevelEnds, WithTheRingGoingItsWayOnce) {
+    desktop.names = {"Ann", "Bob"};
+    Open(9, {{{}, {}, {1}, {9, 8, 7, 6, 5, 4, 3, 2}}});
+    GetParam().before(*this);
+    const Box start = input.TakeFrame().rings[0].box;
+    std::vector<Box> seen;
+    desktop.observer = [&](const std::string& call) {
+        if (call.rfind("MsgBox", 0) == 0 || call.rfind("InputBox", 0) == 0) {
+            seen.push_back(input.TakeFrame().rings[0].box);
+        }
+    };
+    desktop.calls.clear();
+    GetParam().finish(*this);
+    desktop.observer = nullptr;
+    ASSERT_NE(std::find(desktop.calls.begin(), desktop.calls.end(),
+                        "MsgBox yes/no: Very good you have made it!\r\nQuit?"),
+              desktop.calls.end());
+    for (int quarter = 0; quarter <= 4; ++quarter) {
+        seen.push_back(input.TakeFrame().rings[0].box);
+        Later(kGlide / 4);
+    }
+    const Box home = Slot(1, 4, 9);
+    EXPECT_EQ(seen.back(), home);
+    bool away = false;
+    for (std::size_t i = 0; i < seen.size(); ++i) {
+        EXPECT_FALSE(away && seen[i] == start)
+            << "frame " << i << " shows ring 1 back where it was";
+        away = away || seen[i] != start;
+        EXPECT_TRUE(i == 0 || seen[i - 1] != home || seen[i] == home)
+            << "frame " << i << " takes ring 1 off the tower again";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(LevelNine, LastLevelEnds,
+                         ::testing::Values(LastMove{"the pole keys", [](Played&) {},
+                                                    [](Played& test) {
+                                                        test.Keys(3, 4);
+                                                    }},
+                                           LastMove{"two taps", [](Played&) {},
+                                                    [](Played& test) {
+                                                        test.Tap(3337.5, 300);
+                                                        test.Tap(4672.5, 300);
+                                                    }},
+                                           LastMove{"a step of solve", [](Played&) {},
+                                                    [](Played& test) {
+                                                        test.input.Run(Command::Solve);
+                                                    }},
+                                           LastMove{"undo",
+                                                    [](Played& test) {
+                                                        test.Keys(3, 4);
+                                                        test.Keys(4, 3);
+                                                        test.Later(kGlide);
+                                                    },
+                                                    [](Played& test) {
+                                                        test.input.Run(Command::Undo);
+                                                    }},
+                                           LastMove{"redo",
+                                                    [](Played& test) {
+                                                        test.Keys(3, 4);
+                                                        test.input.Run(Command::Undo);
+                                                        test.Later(kGlide);
+                                                    },
+                                                    [](Played& test) {
+                                                        test.input.Run(Command::Redo);
+                                                    }}),
+                         testing::ByWhat());
+
+// The top ring of the last level's whole tower, lifted and put back onto it: the level is
+// finished again and said so, and nothing says the ring stayed where it was.
+TEST_F(Played, TheLastTowersTopRingPutBackFinishesItAgain) {
+    desktop.names = {"Ann"};
+    Open(9, {{{}, {}, {}, {9, 8, 7, 6, 5, 4, 3, 2, 1}}});
+    Keys(4, 4);
+    const Frame frame = input.TakeFrame();
+    EXPECT_NE(frame.said.find("Level 9 finished in 1 move"), std::string::npos) << frame.said;
+    EXPECT_EQ(frame.said.find("stays"), std::string::npos) << frame.said;
+    EXPECT_EQ(frame.panels[0].text, "Moves = 1");
+}
+
+// A ring put down on its own pole counts a move however it is put there, as a release over
+// that pole does.
+struct OwnPole {
+    const char* what;
+    std::function<void(Played&)> putBack;
+};
+
+void PrintTo(const OwnPole& row, std::ostream* out) {
+    *out << row.what;
+}
+
+class PutOnItsOwnPole : public Played, public ::testing::WithParamInterface<OwnPole> {};
+
+TEST_P(PutOnItsOwnPole, CountsAMove) {
+    GetParam().putBack(*this);
+    Later(kGlide);
+    const Frame frame = input.TakeFrame();
+    EXPECT_EQ(frame.panels[0].text, "Moves = 1");
+    EXPECT_EQ(frame.rings[0].box, kOnTower);
+    EXPECT_FALSE(frame.outline) << "nothing is left in hand";
+}
+
+INSTANTIATE_TEST_SUITE_P(LevelThree, PutOnItsOwnPole,
+                         ::testing::Values(OwnPole{"by the mouse",
+                                                   [](Played& test) {
+                                                       test.input.PointerDown(590, 3000 + 187);
+                                                       test.input.PointerMove(667.5, 300, true);
+                                                       test.input.PointerUp(667.5, 300);
+                                                   }},
+                                           OwnPole{"by its keys",
+                                                   [](Played& test) {
+                                                       test.Keys(1, 1);
+                                                   }},
+                                           OwnPole{"by two taps",
+                                                   [](Played& test) {
+                                                       test.Tap(667.5, 300);
+                                                       test.Tap(667.5, 300);
+                                                   }},
+                                           OwnPole{"by a finger carried over pole 2 and back",
+                                                   [](Played& test) {
+                                                       test.input.PointerDown(667.5, 300,
+                                                                              Pointer::Finger);
+                                                       test.input.PointerMove(2002.5, 300, true);
+                                                       test.input.PointerMove(667.5, 300, true);
+                                                       test.input.PointerUp(667.5, 300);
+                                                   }}),
+                         testing::ByWhat());
 
 } // namespace
 } // namespace pylons

@@ -291,17 +291,17 @@ class ScreenPlayer(Player):
             self.wait_for(where + "a finger %.0f px beside ring 1 lifted nothing" % (beside - x),
                           lambda: self.lifted() == "Ring 1 lifted")
             self.touch("touchEnd", (beside, y))  # a tap: held above its pole
-            self.tap((beside, y))  # and put back
-            self.wait_for(where + "a tap on its own pole did not put ring 1 back",
-                          lambda: self.lifted() is None and
-                          self.said() == "Ring 1 put back on pole 2")
+            self.tap((beside, y))  # and put down on it again, which counts
+            self.wait_for(where + "a tap on its own pole did not put ring 1 down there",
+                          lambda: self.lifted() is None and self.moves() == "Moves = 3" and
+                          self.said() == "Ring 1 stays on pole 2")
             # Outside every column: the status bar.
             left, top, width, _ = self.box("stbStatusBar")
             self.touch("touchStart", (left + width / 2, top + 5))
             check(self.lifted() is None, where + "a finger on the status bar lifted %r"
                   % self.lifted())
             self.touch("touchEnd", (left + width / 2, top + 5))
-            check(self.moves() == "Moves = 2", where + "the fingers counted %r" % self.moves())
+            check(self.moves() == "Moves = 3", where + "the fingers counted %r" % self.moves())
             self.shot(name + "-fingers")
 
     def step_a_mouse_keeps_its_rule(self):
