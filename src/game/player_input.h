@@ -151,6 +151,8 @@ public:
 
 private:
     class Relay;
+    // What the game said and how often it beeped since the last frame, into `frame`.
+    void TakeRelayed(Frame& frame);
     double ClientWidth() const { return game_.Window.Width - frameWidth_; }
     // Every gliding ring lands where it goes.
     void Land() { game_.Land(); }
