@@ -82,7 +82,6 @@ struct Frame {
     Box statusBar;
     std::array<Panel, 3> panels;
     std::array<bool, kCommands> enabled{}; // each menu item by its Command
-    bool solving = false;
 
     // What happened since the last frame: the words to say aloud, in order, joined, and the
     // beeps to sound.

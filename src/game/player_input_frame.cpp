@@ -124,7 +124,6 @@ Frame PlayerInput::TakeFrame() {
     for (int c = 0; c < kCommands; ++c) {
         frame.enabled[static_cast<std::size_t>(c)] = Enabled(static_cast<Command>(c));
     }
-    frame.solving = solving_;
     TakeRelayed(frame);
     frame.scoresWritten = game_.HiScoreWrites() != scoreWritesShown_;
     scoreWritesShown_ = game_.HiScoreWrites();

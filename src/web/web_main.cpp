@@ -299,8 +299,6 @@ EMSCRIPTEN_KEEPALIVE const char* pylons_state() {
              }
              out.End(']');
          });
-    Part(json, "solving", frame.solving, Before(&Frame::solving),
-         [](Json& out, bool solving) { out.Bool(solving); });
     // The question by its words: the next question may be another at the same place. (No
     // question's JSON is empty, so the first frame always carries it.)
     Json question;
