@@ -89,5 +89,21 @@ const PylonsFit = (() => {
     return Math.min(scale, roomWidth / (width / TWIPS), roomHeight / (height / TWIPS + CAPTION));
   }
 
-  return {screen, layout, dialogScale};
+  // Calls `changed` whenever the fit may change: the screen turned, the window was resized, the
+  // browser zoomed or moved to a screen of another pixel ratio.
+  function watch(changed) {
+    window.addEventListener('resize', changed);
+    if (window.visualViewport) {
+      window.visualViewport.addEventListener('resize', changed);
+    }
+    new ResizeObserver(changed).observe(document.documentElement);
+    (function watchRatio() {
+      matchMedia(`(resolution: ${devicePixelRatio}dppx)`).addEventListener('change', () => {
+        changed();
+        watchRatio();
+      }, {once: true});
+    })();
+  }
+
+  return {screen, layout, dialogScale, watch};
 })();

@@ -18,7 +18,7 @@
   const FS = module.FS;
   const scores = PylonsScores(FS, SCORES);
   scores.open();
-  FS.mkdir(GAMES);
+  const files = PylonsFiles(FS, GAMES, call);
   let pageBuilt = null;
   const built = new Promise((resolve) => {
     pageBuilt = resolve;
@@ -44,18 +44,12 @@
   // --- the window -----------------------------------------------------------------------------
 
   const board = $('board');
-  const look = fixed.look;
+  // The board's colours as CSS properties: hintFrameWidth as --hint-frame-width, in pixels.
   const root = document.documentElement.style;
-  root.setProperty('--pole', look.pole);
-  root.setProperty('--pole-edge', look.poleEdge);
-  root.setProperty('--hint-pole', look.hintPole);
-  root.setProperty('--hint-frame', look.hintFrame);
-  root.setProperty('--hint-frame-width', look.hintFrameWidth + 'px');
-  root.setProperty('--hint-text', look.hintText);
-  root.setProperty('--hint-back', look.hintBack);
-  root.setProperty('--outline', look.outline);
-  root.setProperty('--outline-inside', look.outlineInside);
-  root.setProperty('--link', look.link);
+  for (const [key, value] of Object.entries(fixed.look)) {
+    const name = '--' + key.replace(/[A-Z]/g, (letter) => '-' + letter.toLowerCase());
+    root.setProperty(name, typeof value === 'number' ? value + 'px' : value);
+  }
 
   // The window at the scale that fits the screen: window units as CSS pixels, on whole device
   // pixels, so that every edge is sharp.
@@ -334,42 +328,11 @@
       await scores.withScores(() => call(reply, answer.name === undefined ? null : answer.name,
                                          null));
     } else if (question.kind === 'file') {
-      await answerFile(question, answer.file, reply);
+      await files.answer(question, answer.file, reply);
     } else {
       call(reply, null, null);
     }
     board.focus();
-  }
-
-  // A saved game is written by the game into the page's own folder, then downloaded; a game to
-  // open is put there from the player's disk for the game to read and check.
-  async function answerFile(question, chosen, reply) {
-    if (!chosen) {
-      call(reply, null, null);
-      return;
-    }
-    if (question.mode === 'save') {
-      const path = GAMES + '/' + chosen;
-      call(reply, null, path);
-      if (FS.analyzePath(path).exists) {
-        const bytes = FS.readFile(path);
-        FS.unlink(path);
-        const link = document.createElement('a');
-        link.href = URL.createObjectURL(new Blob([bytes], {type: 'application/octet-stream'}));
-        link.download = chosen;
-        document.body.append(link);
-        link.click();
-        link.remove();
-        setTimeout(() => URL.revokeObjectURL(link.href), 10000);
-      }
-      return;
-    }
-    // Only a saved game's first bytes are ever read: a huge file is not taken whole.
-    const head = new Uint8Array(await chosen.slice(0, 4096).arrayBuffer());
-    const path = GAMES + '/' + chosen.name.replace(/[\\/]/g, '_');
-    FS.writeFile(path, head);
-    call(reply, null, path);
-    FS.unlink(path);
   }
 
   function quit() {
@@ -384,89 +347,22 @@
 
   // --- the player's input -----------------------------------------------------------------------
 
-  // A point of the board in window units.
-  function at(event) {
-    const box = board.getBoundingClientRect();
-    return [(event.clientX - box.left) * TWIPS / fitted.scale,
-            (event.clientY - box.top) * TWIPS / fitted.scale];
-  }
-  // What pressed: the game decides what a mouse, a pen or a finger lifts.
-  const POINTER = {mouse: 0, pen: 1, touch: 2};
-  // Only the first finger plays; a second one, or a palm, is not a second player.
-  board.addEventListener('pointerdown', (event) => {
-    if (event.button !== 0 || !event.isPrimary) {
-      return;
-    }
-    menus.close();
-    board.setPointerCapture(event.pointerId);
-    call(game._pylons_pointer, 0, ...at(event), POINTER[event.pointerType] || 0);
+  PylonsInput(game, board, {
+    call,
+    refresh,
+    menus,
+    state: () => state,
+    asked: () => asked,
+    scale: () => fitted.scale,
   });
-  board.addEventListener('pointermove', (event) => {
-    if (event.isPrimary && state && state.lift && !state.lift.held) {
-      call(game._pylons_pointer, 1, ...at(event), (event.buttons & 1) ? 1 : 0);
-    }
-  });
-  board.addEventListener('pointerup', (event) => {
-    if (event.button === 0 && event.isPrimary) {
-      call(game._pylons_pointer, 2, ...at(event), 0);
-    }
-  });
-  // The browser took the touch for a gesture of its own (a swipe of the system's, a scroll).
-  board.addEventListener('pointercancel', (event) => {
-    if (event.isPrimary) {
-      call(game._pylons_pointer, 3, 0, 0, 0);
-    }
-  });
-  // A long press opens no menu of the browser's over the board.
-  board.addEventListener('contextmenu', (event) => event.preventDefault());
-  board.tabIndex = 0;
-
-  const POLE_KEYS = {'1': 1, '2': 2, '3': 3, '4': 4};
-  const GAME_KEY = {escape: 5, other: 6};
-  document.addEventListener('keydown', (event) => {
-    if (asked || !state || state.unloaded) {
-      return; // a dialog has the keys
-    }
-    if (menus.keyDown(event)) {
-      event.preventDefault();
-      return;
-    }
-    const plain = !event.ctrlKey && !event.altKey && !event.metaKey;
-    const pole = plain ? POLE_KEYS[event.key] : undefined;
-    const code = event.key === 'Escape' ? GAME_KEY.escape : pole || GAME_KEY.other;
-    if (game._pylons_key(code)) {
-      event.preventDefault();
-    }
-    refresh();
-  });
-  document.addEventListener('keyup', (event) => {
-    if (!asked && menus.keyUp(event)) {
-      event.preventDefault();
-    }
-  });
-
   // The screen turned, the window was resized, the browser zoomed or moved to a screen of
   // another pixel ratio: the window is fitted again.
-  function screenChanged() {
+  PylonsFit.watch(() => {
     if (state) {
       refit();
       draw();
     }
-  }
-  window.addEventListener('resize', screenChanged);
-  if (window.visualViewport) {
-    window.visualViewport.addEventListener('resize', screenChanged);
-  }
-  new ResizeObserver(screenChanged).observe(document.documentElement);
-  (function watchRatio() {
-    matchMedia(`(resolution: ${devicePixelRatio}dppx)`).addEventListener('change', () => {
-      screenChanged();
-      watchRatio();
-    }, {once: true});
-  })();
-
-  window.addEventListener('blur', () => state && call(game._pylons_focus, 0));
-  window.addEventListener('focus', () => state && call(game._pylons_focus, 1));
+  });
 
   // --- start ------------------------------------------------------------------------------------
 
