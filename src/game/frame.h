@@ -59,14 +59,22 @@ struct Frame {
         friend bool operator==(const Panel&, const Panel&) = default;
     };
     // The window as the level sets it, its outside where a frontend counts its frame in (the
-    // Windows game), and where it stands on its screen: worked out anew at every level's start,
-    // `placings` counting how often, so that a frontend moves the window only then.
+    // Windows game), and where it stands on its screen. Its place is worked out anew at every
+    // level's start: `placed` says so once, in the next frame, and a frontend moves the window
+    // only then; where the player puts it, it stays.
     struct Placement {
         double left = 0;
         double top = 0;
         double width = 0;
         double height = 0;
-        int placings = 0;
+        bool placed = false;
+    };
+    // A question that waits for the player, to show as a dialog. Each question asked has an id
+    // of its own: a frontend shows it once, and another question is another id, whatever it
+    // says.
+    struct Asked {
+        int id = 0;
+        Question question;
     };
 
     std::string caption;
@@ -95,8 +103,8 @@ struct Frame {
     bool gliding = false;
     std::optional<int> wakeMs;
 
-    // The question that waits for the player, to show as a dialog; nothing when none does.
-    const Question* question = nullptr;
+    // The question that waits for the player; nothing when none does.
+    std::optional<Asked> question;
     bool unloaded = false; // the game is over: the frontend closes
 };
 

@@ -165,6 +165,8 @@ public:
     // The question the game waits for: put to the Desktop and not answered yet. Nothing else
     // can be done meanwhile, but the clock goes on.
     const Question* Waiting() const { return pending_ ? &pending_->question : nullptr; }
+    // The waiting question's id, each question asked another: 0 when none waits.
+    int WaitingId() const { return pending_ ? pending_->id : 0; }
     // The answer to the question the Desktop could not answer at once; the game goes on from it.
     void Answered(const Answer& answer);
 
@@ -257,7 +259,9 @@ private:
     struct Pending {
         Question question;
         Then then;
+        int id;
     };
+    int questionsAsked_ = 0;
     std::optional<Pending> pending_;
     bool answerLater_ = false; // the Desktop could not answer at once
     bool settling_ = false;

@@ -10,7 +10,7 @@ void frmMain::Ask(Question question, Then then) {
     if (pending_) {
         return; // one question at a time: nothing can be done while one waits
     }
-    pending_ = Pending{std::move(question), std::move(then)};
+    pending_ = Pending{std::move(question), std::move(then), ++questionsAsked_};
 }
 
 void frmMain::Settle() {

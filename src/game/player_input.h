@@ -173,7 +173,9 @@ private:
     std::optional<Lift> lift_;
     Pointer pointer_ = Pointer::Mouse; // what carries the lifted ring, or taps
     bool tapping_ = false;             // a finger is down to put a held ring down
-    bool wandered_ = false;            // the carried ring has been over another pole
+    bool wandered_ = false;
+    int placingsShown_ = 0; // the window's placings that frames have carried            // the
+                            // carried ring has been over another pole
     double frameWidth_ = 0;
     // What screen readers read of the board, worked out again only when the rings moved.
     struct Described {

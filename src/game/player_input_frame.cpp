@@ -51,7 +51,8 @@ Frame PlayerInput::TakeFrame() {
     frame.width = width;
     frame.height = layout::kClientHeight;
     frame.window = {game_.Window.Left, game_.Window.Top, game_.Window.Width, game_.Window.Height,
-                    game_.Window.Centrings};
+                    game_.Window.Centrings != placingsShown_};
+    placingsShown_ = game_.Window.Centrings;
     const Position position = game_.CurrentPosition();
     if (!described_ || described_->position != position) {
         described_ = Described{position, game_.BoardDescription(), {}, {}};
@@ -129,7 +130,9 @@ Frame PlayerInput::TakeFrame() {
     scoreWritesShown_ = game_.HiScoreWrites();
     frame.gliding = !game_.Glides().empty();
     frame.wakeMs = MsUntilWake();
-    frame.question = Waiting();
+    if (const Question* question = Waiting()) {
+        frame.question = Frame::Asked{game_.WaitingId(), *question};
+    }
     frame.unloaded = game_.Unloaded;
     return frame;
 }

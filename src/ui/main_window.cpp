@@ -80,8 +80,7 @@ void MainWindow::Refresh() {
         board_->setFixedSize(client);
         layout()->activate(); // the window takes its new width now, not at the next layout pass
     }
-    if (placings_ != frame.window.placings) {
-        placings_ = frame.window.placings;
+    if (frame.window.placed) {
         const QScreen* screen = QGuiApplication::primaryScreen();
         const QPoint origin = screen != nullptr ? screen->availableGeometry().topLeft() : QPoint();
         move(origin + QPoint(ToPixels(frame.window.left), ToPixels(frame.window.top)));

@@ -83,7 +83,6 @@ private:
     Announcer* announcer_ = nullptr;
     std::map<Command, QAction*> actions_;
     QTimer wake_; // when the game asked to be woken: its clock, its hint, Solve, a glide
-    int placings_ = 0;
     // Owns the questions to the desktop about motion. It goes before the window's own parts, and
     // its answers die with it: a gsettings still running when the window closes is stopped, and
     // its last word is not heard by a window half taken down.

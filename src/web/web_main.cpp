@@ -38,7 +38,7 @@ struct Game {
     PageDesktop desktop;
     PlayerInput input{desktop, kScoreFile};
     std::optional<Frame> shown; // the frame the page was last handed
-    std::string question;       // and its question, as JSON
+    int question = 0;           // and its question's id
 };
 std::unique_ptr<Game> game;
 std::string reply; // the last text handed to the page
@@ -232,17 +232,16 @@ EMSCRIPTEN_KEEPALIVE const char* pylons_state() {
              }
              out.End(']');
          });
-    // The question by its words: the next question may be another at the same place. (No
-    // question's JSON is empty, so the first frame always carries it.)
-    Json question;
-    if (frame.question != nullptr) {
-        WriteQuestion(question, *frame.question);
-    } else {
-        question.Null();
-    }
-    if (question.Str() != game->question) {
-        json.Key("question").Raw(question.Str());
-        game->question = question.Str();
+    // A question once, when it is asked, and null once when it was answered.
+    const int asked = frame.question ? frame.question->id : 0;
+    if (!game->shown || asked != game->question) {
+        json.Key("question");
+        if (frame.question) {
+            WriteQuestion(json, frame.question->question);
+        } else {
+            json.Null();
+        }
+        game->question = asked;
     }
     json.Key("said").Text(frame.said).Key("beeps").Number(frame.beeps);
     Texts(json, "opened", game->desktop.opened_);

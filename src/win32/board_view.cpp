@@ -91,7 +91,7 @@ void BoardView::LayOut(HWND window, UINT dpi, const Frame& frame) {
     // The level's width is the window's outside: the frame the system draws at this DPI comes
     // off it, as the columns of a drag are worked out from the outside width.
     const int outer = px(frame.window.width);
-    if (outer == laidOutWidth_ && dpi == laidOutDpi_ && placings_ == frame.window.placings) {
+    if (outer == laidOutWidth_ && dpi == laidOutDpi_ && !frame.window.placed) {
         return;
     }
     if (dpi != laidOutDpi_) {
@@ -112,9 +112,8 @@ void BoardView::LayOut(HWND window, UINT dpi, const Frame& frame) {
     UINT flags = SWP_NOZORDER | SWP_NOACTIVATE;
     int left = 0;
     int top = 0;
-    if (placings_ != frame.window.placings) {
+    if (frame.window.placed) {
         // On the monitor the window stands on, its work area read afresh.
-        placings_ = frame.window.placings;
         const RECT work = WorkArea(window);
         left = work.left + px(frame.window.left);
         top = work.top + px(frame.window.top);

@@ -55,7 +55,6 @@ private:
     HWND hintText_ = nullptr;
     HFONT font_ = nullptr; // the system's message font at the laid-out DPI
     // What was last laid out and drawn.
-    int placings_ = 0;
     int laidOutWidth_ = 0;
     UINT laidOutDpi_ = 0;
     UINT drawnDpi_ = 0;

@@ -283,8 +283,8 @@ TEST_F(Glides, AWindowCountedFromItsOutsideHasItsFrameTakenOff) {
     EXPECT_EQ(frame.panels[1].box.width, 3780 - 1200 - 750);
 }
 
-// The game as a frontend plays it, through PlayerInput alone: what it says and beeps comes with
-// the frames, once each.
+// The game as a frontend plays it, through PlayerInput alone: what it says and beeps, and the
+// window's placing at a level's start, come with the frames, once each.
 TEST(PlayedGame, SaysAndBeepsInItsFramesOnce) {
     testing::TempDir dir;
     testing::FakeDesktop desktop;
@@ -292,7 +292,10 @@ TEST(PlayedGame, SaysAndBeepsInItsFramesOnce) {
     input.Start({1024 * 15, 768 * 15}, 4575);
     Frame frame = input.TakeFrame();
     EXPECT_EQ(frame.said, "Level 3. Pole 1: rings 3, 2, 1. Poles 2 and 3: no rings");
-    EXPECT_EQ(input.TakeFrame().said, "") << "said once";
+    EXPECT_TRUE(frame.window.placed) << "placed as the game starts";
+    frame = input.TakeFrame();
+    EXPECT_EQ(frame.said, "") << "said once";
+    EXPECT_FALSE(frame.window.placed) << "placed once";
     desktop.names = {"Ann"};
     for (const auto& [from, to] : testing::Solve(3, 3)) {
         input.Key(static_cast<GameKey>(from));
@@ -301,8 +304,10 @@ TEST(PlayedGame, SaysAndBeepsInItsFramesOnce) {
     frame = input.TakeFrame();
     EXPECT_EQ(frame.beeps, 1) << "the level's end";
     EXPECT_EQ(frame.caption, "Pylons - Level 4");
-    EXPECT_EQ(input.TakeFrame().beeps, 0);
-    EXPECT_EQ(frame.window.placings, 2) << "placed at the start, and again at level 4";
+    EXPECT_TRUE(frame.window.placed) << "placed again at level 4";
+    frame = input.TakeFrame();
+    EXPECT_EQ(frame.beeps, 0);
+    EXPECT_FALSE(frame.window.placed);
 }
 
 // The game as a frontend plays it, through PlayerInput and its frames alone, with a desktop that

@@ -930,6 +930,24 @@ TEST_F(Input, TheClockGoesOnWhileADialogIsOpen) {
     EXPECT_FALSE(input.Waiting());
 }
 
+// A frame carries the waiting question as a value with an id: the same question keeps its id
+// from frame to frame, and a question asked again, the same words, is another.
+TEST_F(Input, FramesCarryEachQuestionAskedByItsOwnId) {
+    f.desktop.answerLater = true;
+    EXPECT_FALSE(input.TakeFrame().question);
+    input.Run(Command::HiScore);
+    const Frame first = input.TakeFrame();
+    ASSERT_TRUE(first.question);
+    EXPECT_TRUE(std::holds_alternative<HiScoreWindow>(first.question->question));
+    EXPECT_EQ(input.TakeFrame().question->id, first.question->id) << "still the same question";
+    input.Answer({});
+    EXPECT_FALSE(input.TakeFrame().question);
+    input.Run(Command::HiScore);
+    const Frame again = input.TakeFrame();
+    ASSERT_TRUE(again.question);
+    EXPECT_NE(again.question->id, first.question->id) << "asked again: shown again";
+}
+
 // A web page cannot wait inside a move for its dialogs: the game says what it waits for, the
 // page answers when the player does, and the game goes on exactly as with modal dialogs.
 TEST_F(Input, ALevelPlaysToItsEndAndOnWithNoAnswerGivenAtOnce) {
