@@ -17,10 +17,12 @@ public:
     void Announce(std::string_view words) override { texts::AddSaid(said_, words); }
     std::int64_t Milliseconds() override { return desktop_.Milliseconds(); }
 
-    void Take(Frame& frame) {
-        frame.said = std::move(said_);
+    void Take(Frame& frame, bool shows) {
+        if (shows) {
+            frame.said = std::move(said_);
+            said_.clear();
+        }
         frame.beeps = beeps_;
-        said_.clear();
         beeps_ = 0;
     }
 
@@ -38,9 +40,9 @@ PlayerInput::PlayerInput(frmMain& game) : game_(game) {}
 
 PlayerInput::~PlayerInput() = default;
 
-void PlayerInput::TakeRelayed(Frame& frame) {
+void PlayerInput::TakeRelayed(Frame& frame, bool shows) {
     if (relay_) {
-        relay_->Take(frame);
+        relay_->Take(frame, shows);
     }
 }
 

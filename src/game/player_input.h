@@ -52,8 +52,10 @@ public:
     // The window now stands on a screen of this size: the next level is centred on it.
     void SetScreen(ScreenSize screen);
 
-    // Everything to draw and say now. What was said and beeped since the last frame comes once.
-    Frame TakeFrame();
+    // Everything to draw and say now. What was said and beeped since the last frame comes once;
+    // the words wait while the frontend says its window does not show yet (`shows`): nobody
+    // could hear them then, and they come, all in order, with the first frame that does.
+    Frame TakeFrame(bool shows = true);
     // The game the frames are made from, for checks that read it.
     const frmMain& Game() const { return game_; }
 
@@ -151,8 +153,9 @@ public:
 
 private:
     class Relay;
-    // What the game said and how often it beeped since the last frame, into `frame`.
-    void TakeRelayed(Frame& frame);
+    // What the game said (once the window shows) and how often it beeped since the last frame,
+    // into `frame`.
+    void TakeRelayed(Frame& frame, bool shows);
     double ClientWidth() const { return game_.Window.Width - frameWidth_; }
     // Every gliding ring lands where it goes.
     void Land() { game_.Land(); }

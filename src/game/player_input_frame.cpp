@@ -42,7 +42,7 @@ Box BoxOf(const PictureBox& picture) {
 
 } // namespace
 
-Frame PlayerInput::TakeFrame() {
+Frame PlayerInput::TakeFrame(bool shows) {
     const std::int64_t now = game_.Now();
     game_.GlidesOverBy(now - kGlideMs);
     Frame frame;
@@ -125,7 +125,7 @@ Frame PlayerInput::TakeFrame() {
     for (int c = 0; c < kCommands; ++c) {
         frame.enabled[static_cast<std::size_t>(c)] = Enabled(static_cast<Command>(c));
     }
-    TakeRelayed(frame);
+    TakeRelayed(frame, shows);
     frame.scoresWritten = game_.HiScoreWrites() != scoreWritesShown_;
     scoreWritesShown_ = game_.HiScoreWrites();
     frame.gliding = !game_.Glides().empty();

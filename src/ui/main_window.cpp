@@ -73,7 +73,7 @@ void Name(QWidget* widget, const std::string& name) {
 } // namespace
 
 void MainWindow::Refresh() {
-    const Frame frame = input_.TakeFrame();
+    const Frame frame = input_.TakeFrame(isVisible());
     setWindowTitle(FromGameText(frame.caption));
     const QSize client(ToPixels(frame.width), ToPixels(frame.height));
     if (board_->size() != client) {
@@ -94,12 +94,9 @@ void MainWindow::Refresh() {
     for (int beep = 0; beep < frame.beeps; ++beep) {
         QApplication::beep();
     }
-    // What one event made the game say is said at once, in its order; before the window shows,
-    // nobody could hear it, so it waits.
-    texts::AddSaid(toSay_, frame.said);
-    if (!toSay_.empty() && isVisible()) {
-        announcer_->Say(FromGameText(toSay_));
-        toSay_.clear();
+    // What one event made the game say is said at once, in its order.
+    if (!frame.said.empty()) {
+        announcer_->Say(FromGameText(frame.said));
     }
     if (frame.gliding) {
         // A ring glides: the next frame at the screen's rate.

@@ -71,7 +71,6 @@ private:
 
     QtDesktop desktop_;
     PlayerInput input_;
-    std::string toSay_; // announcements not yet said: said together once the event is handled
     QWidget* board_ = nullptr;
     std::array<QRadioButton*, 4> optPaal_{};
     std::array<PoleShape*, 4> shpPaal_{};

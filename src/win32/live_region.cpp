@@ -1,6 +1,5 @@
 #include "win32/live_region.h"
 
-#include "game/texts.h"
 #include "win32/wide_text.h"
 
 namespace pylons {
@@ -17,18 +16,13 @@ void LiveRegion::Create(HWND parent, HINSTANCE instance) {
                               instance, nullptr);
 }
 
-void LiveRegion::Add(std::string_view words) {
-    texts::AddSaid(toSay_, words);
-}
-
-void LiveRegion::Say(bool windowShown) {
-    if (toSay_.empty() || !windowShown) {
+void LiveRegion::Say(const std::string& words) {
+    if (words.empty()) {
         return;
     }
-    SetWindowTextW(region_, FromGameText(toSay_).c_str());
+    SetWindowTextW(region_, FromGameText(words).c_str());
     NotifyWinEvent(EVENT_OBJECT_LIVEREGIONCHANGED, region_, OBJID_CLIENT, CHILDID_SELF);
     NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, region_, OBJID_CLIENT, CHILDID_SELF);
-    toSay_.clear();
 }
 
 } // namespace pylons

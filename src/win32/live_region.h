@@ -3,7 +3,6 @@
 #include <windows.h>
 
 #include <string>
-#include <string_view>
 
 namespace pylons {
 
@@ -13,13 +12,11 @@ namespace pylons {
 class LiveRegion {
 public:
     void Create(HWND parent, HINSTANCE instance);
-    void Add(std::string_view words);
-    // Says what was added, when the window shows; before that nobody could hear it, so it waits.
-    void Say(bool windowShown);
+    // Says `words` (in the game's own text), when there are any.
+    void Say(const std::string& words);
 
 private:
     HWND region_ = nullptr;
-    std::string toSay_; // in the game's own text
 };
 
 } // namespace pylons

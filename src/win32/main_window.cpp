@@ -98,7 +98,7 @@ void Win32MainWindow::Refresh() {
         return; // the window is on its way out: nothing more to draw
     }
     ReadScreen();
-    const Frame frame = input_.TakeFrame();
+    const Frame frame = input_.TakeFrame(IsWindowVisible(window_) != FALSE);
     board_.LayOut(window_, dpi_, frame);
     board_.Draw(window_, dpi_, frame);
     drag_.Show(frame, dpi_);
@@ -109,8 +109,7 @@ void Win32MainWindow::Refresh() {
     for (int beep = 0; beep < frame.beeps; ++beep) {
         MessageBeep(MB_OK);
     }
-    liveRegion_.Add(frame.said);
-    liveRegion_.Say(IsWindowVisible(window_) != FALSE);
+    liveRegion_.Say(frame.said);
     if (frame.gliding) {
         // A ring glides: the next frames at about the screen's rate, until it lands.
         if (!frameTimer_) {

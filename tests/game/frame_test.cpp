@@ -283,6 +283,21 @@ TEST_F(Glides, AWindowCountedFromItsOutsideHasItsFrameTakenOff) {
     EXPECT_EQ(frame.panels[1].box.width, 3780 - 1200 - 750);
 }
 
+// Before its window shows, nobody can hear the game: what it says waits, and comes all at once,
+// in order, with the first frame of a window that shows.
+TEST(PlayedGame, SaysNothingUntilItsWindowShows) {
+    testing::TempDir dir;
+    testing::FakeDesktop desktop;
+    PlayerInput input(desktop, dir.path() / "HiScore.Dat");
+    input.Start({1024 * 15, 768 * 15}, 4575);
+    EXPECT_EQ(input.TakeFrame(false).said, "");
+    input.Key(GameKey::Pole1);
+    EXPECT_EQ(input.TakeFrame(false).said, "");
+    EXPECT_EQ(input.TakeFrame().said,
+              "Level 3. Pole 1: rings 3, 2, 1. Poles 2 and 3: no rings. Ring 1 lifted from pole 1");
+    EXPECT_EQ(input.TakeFrame().said, "") << "said once";
+}
+
 // The game as a frontend plays it, through PlayerInput alone: what it says and beeps, and the
 // window's placing at a level's start, come with the frames, once each.
 TEST(PlayedGame, SaysAndBeepsInItsFramesOnce) {
