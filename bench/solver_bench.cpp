@@ -1,7 +1,7 @@
 // The cost of a hint at level 9, the largest: the first one of a level builds the solver's table
 // of distances (cold), later ones only look it up (warm). Both go through the game's own Hint.
 
-#include "game/frm_main.h"
+#include "game/form/frm_main.h"
 #include "support/fake_desktop.h"
 
 #include <benchmark/benchmark.h>

@@ -3,7 +3,7 @@
 // gliding ring (the window woken, the game's frame worked out, the board drawn again), each
 // timed on its own. Prints one line: idle timer wake-ups, then the frames' p50 and p99 in µs.
 
-#include "game/player_input.h"
+#include "game/player/player_input.h"
 #include "win32/main_window.h"
 
 #include <windows.h>

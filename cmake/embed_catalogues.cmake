@@ -3,7 +3,7 @@
 #   cmake -DOUTPUT=catalogues.cpp -DLANGUAGES="de;fr;nl" -DFOLDER=po -P embed_catalogues.cmake
 string(REPLACE "," ";" LANGUAGES "${LANGUAGES}")
 set(source "// Made at build time from the compiled catalogues in ${FOLDER}.\n")
-string(APPEND source "#include \"game/embedded_catalogues.h\"\n\nnamespace pylons::texts {\nnamespace {\n\n")
+string(APPEND source "#include \"game/texts/embedded_catalogues.h\"\n\nnamespace pylons::texts {\nnamespace {\n\n")
 set(table "")
 foreach(language ${LANGUAGES})
   file(READ ${FOLDER}/${language}.mo bytes HEX)

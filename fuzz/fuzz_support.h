@@ -4,7 +4,7 @@
 // what a player could see afterwards. A broken rule stops the run with abort(), which libFuzzer
 // reports as a crash and keeps the input.
 
-#include "game/frm_main.h"
+#include "game/form/frm_main.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -3,7 +3,7 @@
 // save of every level at its start and in play, level 3 one move from the end, a finished
 // tower, and cut and overlong copies.
 
-#include "game/frm_main.h"
+#include "game/form/frm_main.h"
 #include "storage/savegame.h"
 #include "support/fake_desktop.h"
 

@@ -8,9 +8,9 @@
 // Both print the board as a screen reader hears it and the three status panels, one to a line;
 // a message the game shows is printed instead, as "message: " and its text.
 
-#include "game/desktop.h"
-#include "game/frm_main.h"
-#include "game/player_input.h"
+#include "game/form/frm_main.h"
+#include "game/player/desktop.h"
+#include "game/player/player_input.h"
 
 #include <cstdio>
 #include <filesystem>

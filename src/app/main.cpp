@@ -8,8 +8,8 @@
 #endif
 
 #include "app/score_place.h"
-#include "game/catalogue.h"
-#include "game/texts.h"
+#include "game/texts/catalogue.h"
+#include "game/texts/texts.h"
 #include "pylons_version.h"
 
 #include <QApplication>

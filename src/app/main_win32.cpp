@@ -1,8 +1,8 @@
 // The Windows game: the same core as on Linux, with a frontend of Windows' own controls.
 
 #include "app/score_place.h"
-#include "game/catalogue.h"
-#include "game/texts.h"
+#include "game/texts/catalogue.h"
+#include "game/texts/texts.h"
 #include "win32/main_window.h"
 
 #include <windows.h>

@@ -1,7 +1,7 @@
 #include "ui/board_widgets.h"
 
-#include "game/look.h"
-#include "game/texts.h"
+#include "game/form/look.h"
+#include "game/texts/texts.h"
 #include "ui/text_conversion.h"
 
 #include <QAccessible>

@@ -1,9 +1,9 @@
 #include "ui/frm_about.h"
 
-#include "game/desktop.h"
-#include "game/look.h"
-#include "game/small_windows.h"
-#include "game/texts.h"
+#include "game/form/look.h"
+#include "game/form/small_windows.h"
+#include "game/player/desktop.h"
+#include "game/texts/texts.h"
 #include "ui/small_window.h"
 #include "ui/text_conversion.h"
 

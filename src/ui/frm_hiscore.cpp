@@ -1,7 +1,7 @@
 #include "ui/frm_hiscore.h"
 
-#include "game/small_windows.h"
-#include "game/texts.h"
+#include "game/form/small_windows.h"
+#include "game/texts/texts.h"
 #include "ui/small_window.h"
 #include "ui/text_conversion.h"
 

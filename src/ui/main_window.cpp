@@ -1,7 +1,7 @@
 #include "ui/main_window.h"
 
-#include "game/layout.h"
-#include "game/texts.h"
+#include "game/form/layout.h"
+#include "game/texts/texts.h"
 #include "ui/board_widgets.h"
 #include "ui/motion_setting.h"
 #include "ui/text_conversion.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/player_input.h"
+#include "game/player/player_input.h"
 #include "ui/qt_desktop.h"
 
 #include <QMainWindow>

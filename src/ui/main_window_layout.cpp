@@ -1,8 +1,8 @@
 // The main window's controls: its menus, the board with its poles, buttons and rings, and the
 // status bar, built and laid out as the game describes them.
 
-#include "game/look.h"
-#include "game/texts.h"
+#include "game/form/look.h"
+#include "game/texts/texts.h"
 #include "ui/board_widgets.h"
 #include "ui/main_window.h"
 #include "ui/text_conversion.h"

@@ -1,6 +1,6 @@
 #include "ui/qt_desktop.h"
 
-#include "game/texts.h"
+#include "game/texts/texts.h"
 #include "ui/frm_about.h"
 #include "ui/frm_hiscore.h"
 #include "ui/text_conversion.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/desktop.h"
+#include "game/player/desktop.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "game/layout.h"
-#include "game/texts.h"
+#include "game/form/layout.h"
+#include "game/texts/texts.h"
 #include "ui/board_widgets.h"
 #include "ui/text_conversion.h"
 

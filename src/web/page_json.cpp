@@ -1,8 +1,8 @@
 #include "web/page_json.h"
 
-#include "game/layout.h"
-#include "game/small_windows.h"
-#include "game/texts.h"
+#include "game/form/layout.h"
+#include "game/form/small_windows.h"
+#include "game/texts/texts.h"
 
 namespace pylons::web {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "game/box.h"
-#include "game/desktop.h"
-#include "game/look.h"
+#include "game/form/look.h"
+#include "game/player/box.h"
+#include "game/player/desktop.h"
 #include "web/json.h"
 
 #include <string>

@@ -2,11 +2,11 @@
 // did through the functions below and draws what pylons_state() says; the game's questions wait
 // until the page's own dialogs are answered.
 
-#include "game/catalogue.h"
-#include "game/frm_main.h"
-#include "game/layout.h"
-#include "game/player_input.h"
-#include "game/texts.h"
+#include "game/form/frm_main.h"
+#include "game/form/layout.h"
+#include "game/player/player_input.h"
+#include "game/texts/catalogue.h"
+#include "game/texts/texts.h"
 #include "web/json.h"
 #include "web/page_json.h"
 

@@ -1,7 +1,7 @@
 #include "win32/board_view.h"
 
-#include "game/look.h"
-#include "game/texts.h"
+#include "game/form/look.h"
+#include "game/texts/texts.h"
 #include "win32/system_look.h"
 #include "win32/twips.h"
 #include "win32/wide_text.h"

@@ -1,7 +1,7 @@
 #include "win32/main_window.h"
 
-#include "game/layout.h"
-#include "game/texts.h"
+#include "game/form/layout.h"
+#include "game/texts/texts.h"
 #include "win32/menus.h"
 #include "win32/system_look.h"
 #include "win32/twips.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/player_input.h"
+#include "game/player/player_input.h"
 #include "win32/board_view.h"
 #include "win32/icons.h"
 #include "win32/live_region.h"

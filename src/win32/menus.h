@@ -1,7 +1,7 @@
 #pragma once
 
-#include "game/frame.h"
-#include "game/texts.h"
+#include "game/player/frame.h"
+#include "game/texts/texts.h"
 
 #include <windows.h>
 

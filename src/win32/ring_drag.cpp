@@ -1,6 +1,6 @@
 #include "win32/ring_drag.h"
 
-#include "game/texts.h"
+#include "game/texts/texts.h"
 #include "win32/system_look.h"
 #include "win32/twips.h"
 #include "win32/wide_text.h"

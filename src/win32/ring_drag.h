@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/frame.h"
+#include "game/player/frame.h"
 
 #include <windows.h>
 

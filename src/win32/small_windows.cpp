@@ -1,9 +1,9 @@
 #include "win32/small_windows.h"
 
-#include "game/layout.h"
-#include "game/look.h"
-#include "game/small_windows.h"
-#include "game/texts.h"
+#include "game/form/layout.h"
+#include "game/form/look.h"
+#include "game/form/small_windows.h"
+#include "game/texts/texts.h"
 #include "win32/dialog_template.h"
 #include "win32/twips.h"
 #include "win32/wide_text.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/look.h"
+#include "game/form/look.h"
 
 #include <windows.h>
 

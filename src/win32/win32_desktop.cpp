@@ -1,6 +1,6 @@
 #include "win32/win32_desktop.h"
 
-#include "game/texts.h"
+#include "game/texts/texts.h"
 #include "win32/dialog_template.h"
 #include "win32/small_windows.h"
 #include "win32/wide_text.h"

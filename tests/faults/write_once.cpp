@@ -13,7 +13,7 @@
 // game could not be saved.", 1 anything else. With PYLONS_SEEN set, the score file as it stood
 // right after the faulted write is copied there.
 
-#include "game/frm_main.h"
+#include "game/form/frm_main.h"
 #include "support/fake_desktop.h"
 #include "support/game_fixture.h"
 

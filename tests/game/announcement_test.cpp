@@ -1,8 +1,8 @@
 // What a player who cannot see the board hears after each thing that happens on it, and what a
 // screen reader reads of the board, its poles and its rings.
 
-#include "game/player_input.h"
-#include "game/texts.h"
+#include "game/player/player_input.h"
+#include "game/texts/texts.h"
 #include "support/case_name.h"
 #include "support/game_fixture.h"
 

@@ -3,8 +3,8 @@
 // platform asks, and English, byte for byte the game's own words, whenever a catalogue is
 // missing or damaged.
 
-#include "game/catalogue.h"
-#include "game/texts.h"
+#include "game/texts/catalogue.h"
+#include "game/texts/texts.h"
 #include "pylons_version.h"
 #include "support/case_name.h"
 

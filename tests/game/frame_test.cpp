@@ -3,8 +3,8 @@
 // less motion sees, when the game asks to be woken, and what a frame holds of a hint, a held
 // ring and the narrow window of three poles.
 
-#include "game/layout.h"
-#include "game/player_input.h"
+#include "game/form/layout.h"
+#include "game/player/player_input.h"
 #include "support/case_name.h"
 #include "support/game_fixture.h"
 

@@ -6,7 +6,7 @@
 // of the test (a crash, a kill at its time limit), the mount goes with it and never stays behind
 // on the machine.
 
-#include "game/small_windows.h"
+#include "game/form/small_windows.h"
 #include "support/case_name.h"
 #include "support/child.h"
 #include "support/game_fixture.h"

@@ -1,6 +1,6 @@
 // Undo and Redo's list: the moves made and a place in it.
 
-#include "game/move_history.h"
+#include "game/form/move_history.h"
 
 #include <gtest/gtest.h>
 

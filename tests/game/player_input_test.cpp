@@ -2,7 +2,7 @@
 // window, the keys, the menus, the focus and the time that passed; and what the frontend draws
 // from it: the lifted ring, the enabled commands, the hint and the question that waits.
 
-#include "game/player_input.h"
+#include "game/player/player_input.h"
 #include "support/case_name.h"
 #include "support/game_fixture.h"
 

@@ -1,4 +1,4 @@
-#include "game/number_text.h"
+#include "game/texts/number_text.h"
 #include "support/case_name.h"
 #include "support/game_fixture.h"
 

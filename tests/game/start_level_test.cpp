@@ -1,4 +1,4 @@
-#include "game/layout.h"
+#include "game/form/layout.h"
 #include "support/game_fixture.h"
 
 #include <gtest/gtest.h>

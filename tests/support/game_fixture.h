@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/frm_main.h"
+#include "game/form/frm_main.h"
 #include "storage/savegame.h"
 #include "support/fake_desktop.h"
 

@@ -1,5 +1,5 @@
-#include "game/links.h"
-#include "game/texts.h"
+#include "game/form/links.h"
+#include "game/texts/texts.h"
 #include "pylons_version.h"
 #include "storage/hiscore.h"
 #include "support/game_fixture.h"

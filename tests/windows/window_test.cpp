@@ -4,8 +4,8 @@
 // what the live region says, every menu item's state and the name prompt's answers read as the
 // player meets them. Run under wine on the end-to-end player's desktop.
 
-#include "game/layout.h"
-#include "game/texts.h"
+#include "game/form/layout.h"
+#include "game/texts/texts.h"
 #include "win32/main_window.h"
 #include "win32/menus.h"
 #include "win32/system_look.h"

@@ -2,7 +2,7 @@
 // with MinGW-w64 and run under wine by the test command.
 
 #include "app/score_place.h"
-#include "game/frm_main.h"
+#include "game/form/frm_main.h"
 #include "storage/file_io.h"
 #include "support/fake_desktop.h"
 #include "windows/check.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "board/position.h"
-#include "game/command.h"
+#include "game/player/command.h"
 
 #include <array>
 #include <cstdint>

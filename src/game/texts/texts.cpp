@@ -1,8 +1,8 @@
-#include "game/texts.h"
+#include "game/texts/texts.h"
 
-#include "game/catalogue.h"
-#include "game/embedded_catalogues.h"
-#include "game/number_text.h"
+#include "game/texts/catalogue.h"
+#include "game/texts/embedded_catalogues.h"
+#include "game/texts/number_text.h"
 #include "pylons_version.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
-#include "game/frm_main.h"
+#include "game/form/frm_main.h"
 
-#include "game/links.h"
-#include "game/number_text.h"
-#include "game/texts.h"
+#include "game/form/links.h"
+#include "game/texts/number_text.h"
+#include "game/texts/texts.h"
 
 #include <utility>
 

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "board/picture_box.h"
-#include "game/box.h"
-#include "game/command.h"
-#include "game/desktop.h"
+#include "game/player/box.h"
+#include "game/player/command.h"
+#include "game/player/desktop.h"
 
 #include <array>
 #include <optional>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/texts.h"
+#include "game/texts/texts.h"
 
 #include <algorithm>
 #include <array>

@@ -1,9 +1,9 @@
 // Saving the game in progress to a file of the player's, and loading it again.
 
-#include "game/frm_main.h"
+#include "game/form/frm_main.h"
 
-#include "game/number_text.h"
-#include "game/texts.h"
+#include "game/texts/number_text.h"
+#include "game/texts/texts.h"
 #include "storage/file_io.h"
 
 #include <cmath>

@@ -1,8 +1,8 @@
 // The play aids of the main window's game: Undo, Redo, Restart, Hint and Solve.
 
-#include "game/frm_main.h"
+#include "game/form/frm_main.h"
 
-#include "game/texts.h"
+#include "game/texts/texts.h"
 
 namespace pylons {
 

@@ -1,7 +1,7 @@
-#include "game/player_input.h"
+#include "game/player/player_input.h"
 
-#include "game/layout.h"
-#include "game/look.h"
+#include "game/form/layout.h"
+#include "game/form/look.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
-#include "game/small_windows.h"
+#include "game/form/small_windows.h"
 
-#include "game/links.h"
-#include "game/number_text.h"
+#include "game/form/links.h"
+#include "game/texts/number_text.h"
 
 namespace pylons {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/controls.h"
+#include "game/form/controls.h"
 #include "storage/hiscore.h"
 
 #include <chrono>

@@ -1,4 +1,4 @@
-#include "game/player_input.h"
+#include "game/player/player_input.h"
 
 #include <algorithm>
 

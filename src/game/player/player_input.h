@@ -1,8 +1,8 @@
 #pragma once
 
-#include "game/frame.h"
-#include "game/frm_main.h"
-#include "game/texts.h"
+#include "game/form/frm_main.h"
+#include "game/player/frame.h"
+#include "game/texts/texts.h"
 
 #include <cstdint>
 #include <filesystem>

@@ -1,4 +1,4 @@
-#include "game/number_text.h"
+#include "game/texts/number_text.h"
 
 #include <cmath>
 #include <cstdint>

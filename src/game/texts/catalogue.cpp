@@ -1,4 +1,4 @@
-#include "game/catalogue.h"
+#include "game/texts/catalogue.h"
 
 #include <algorithm>
 #include <cctype>

@@ -2,7 +2,7 @@
 // question is put once the event that raised it is handled, the desktop answers it at once from
 // a modal dialog or later (a page cannot wait), and the game goes on from the answer.
 
-#include "game/frm_main.h"
+#include "game/form/frm_main.h"
 
 namespace pylons {
 

@@ -1,9 +1,9 @@
 // A finished level: the clock stops, the result is offered to the high scores and the player
 // is told.
 
-#include "game/frm_main.h"
+#include "game/form/frm_main.h"
 
-#include "game/texts.h"
+#include "game/texts/texts.h"
 #include "storage/cp1252.h"
 
 namespace pylons {

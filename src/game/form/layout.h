@@ -4,7 +4,7 @@
 // 96 dots per inch): the same numbers for every frontend. The rings' places and sizes are the
 // game's own (frmMain::picRing); the window's width follows the level (frmMain::Window).
 
-#include "game/box.h"
+#include "game/player/box.h"
 
 #include <array>
 

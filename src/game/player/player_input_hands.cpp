@@ -1,6 +1,6 @@
-#include "game/player_input.h"
+#include "game/player/player_input.h"
 
-#include "game/layout.h"
+#include "game/form/layout.h"
 
 namespace pylons {
 
