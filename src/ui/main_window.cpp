@@ -74,6 +74,7 @@ void Name(QWidget* widget, const std::string& name) {
 
 void MainWindow::Refresh() {
     const Frame frame = input_.TakeFrame(isVisible());
+    shown_ = frame;
     setWindowTitle(FromGameText(frame.caption));
     const QSize client(ToPixels(frame.width), ToPixels(frame.height));
     if (board_->size() != client) {
@@ -212,7 +213,7 @@ bool MainWindow::Mouse(QEvent* event) {
         }
         break;
     case QEvent::MouseMove:
-        if (!Dragging()) {
+        if (!shown_.outline) {
             return true; // the board follows the mouse only to see a drag end unseen
         }
         input_.PointerMove(x, y, (mouse->buttons() & Qt::LeftButton) != 0);

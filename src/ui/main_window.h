@@ -33,11 +33,8 @@ public:
     explicit MainWindow(const std::filesystem::path& hiScoreFile);
     ~MainWindow() override;
 
-    // The game the window shows, for checks that read it.
-    const frmMain& Game() const { return input_.Game(); }
-    bool Dragging() const { return input_.Lifted().has_value(); }
-    bool Holding() const { return Dragging() && input_.Lifted()->held; }
-    bool Solving() const { return input_.Solving(); }
+    // The game's frame the window painted last: what a check reads of the game.
+    const Frame& Shown() const { return shown_; }
 
     // A saved game the player opened the game with.
     void Open(const std::filesystem::path& file);
@@ -86,6 +83,7 @@ private:
     // its answers die with it: a gsettings still running when the window closes is stopped, and
     // its last word is not heard by a window half taken down.
     std::unique_ptr<QObject> motionWatch_;
+    Frame shown_; // the frame painted last
 };
 
 } // namespace pylons

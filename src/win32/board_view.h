@@ -38,6 +38,8 @@ public:
     void LayOut(HWND window, UINT dpi, const Frame& frame);
     // Draws the frame: every control as it says, and what changed since the last one.
     void Draw(HWND window, UINT dpi, const Frame& frame);
+    // The frame drawn last.
+    const Frame& Shown() const { return shown_; }
     // The poles, which the window paints itself beneath the rings.
     void PaintPoles(HDC dc, UINT dpi) const;
     void PaintRing(HWND ring, int number) const;

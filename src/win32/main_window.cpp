@@ -175,7 +175,7 @@ LRESULT Win32MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         }
         break;
     case WM_MOUSEMOVE:
-        if (input_.Lifted() && !input_.Lifted()->held) {
+        if (const auto& outline = board_.Shown().outline; outline && !outline->held) {
             input_.PointerMove(Twips(GET_X_LPARAM(lParam)), Twips(GET_Y_LPARAM(lParam)),
                                (wParam & MK_LBUTTON) != 0);
             Refresh();

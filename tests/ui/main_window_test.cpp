@@ -36,6 +36,8 @@
 #include <QTreeWidget>
 #include <QUrl>
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -166,11 +168,67 @@ private:
         Q_ASSERT(child != nullptr);
         return child;
     }
+    // The game's frame the window painted last: what the checks read of the game.
+    const Frame& Shown() const { return window_->Shown(); }
+    // The rings standing on each pole, bottom first, as the frame places them: a ring stands on
+    // the pole nearest its middle.
+    testing::Layout LayoutShown() const {
+        const Frame& frame = Shown();
+        std::array<std::vector<std::pair<double, int>>, 4> poles; // each ring's top and number
+        for (std::size_t n = 0; n < frame.rings.size(); ++n) {
+            const Frame::Ring& ring = frame.rings[n];
+            if (!ring.visible) {
+                continue;
+            }
+            const double middle = ring.box.left + ring.box.width / 2;
+            std::size_t nearest = 0;
+            for (std::size_t p = 0; p < frame.poles.size(); ++p) {
+                const auto away = [&](std::size_t q) {
+                    return std::abs(frame.poles[q].box.left + frame.poles[q].box.width / 2 -
+                                    middle);
+                };
+                if (frame.poles[p].visible && away(p) < away(nearest)) {
+                    nearest = p;
+                }
+            }
+            poles[nearest].emplace_back(ring.box.top, static_cast<int>(n) + 1);
+        }
+        testing::Layout layout;
+        for (std::size_t p = 0; p < poles.size(); ++p) {
+            std::sort(poles[p].rbegin(), poles[p].rend()); // the lowest first
+            for (const auto& ring : poles[p]) {
+                layout[p].push_back(ring.second);
+            }
+        }
+        return layout;
+    }
+    // The moves the status bar shows.
+    double Moves() const {
+        const QString text = Panel(1);
+        return text.mid(text.lastIndexOf(QLatin1Char(' ')) + 1).toDouble();
+    }
+    // Whether the clock runs: it wakes the game every second, where no hint or Solve does.
+    bool ClockRuns() const { return Shown().wakeMs.has_value() && !Shown().hint && !Solving(); }
+    // Solve runs while it cannot be chosen again and a hint still can.
+    bool Solving() const {
+        const auto& enabled = Shown().enabled;
+        return enabled[static_cast<std::size_t>(Command::Hint)] &&
+               !enabled[static_cast<std::size_t>(Command::Solve)];
+    }
+    bool Dragging() const { return Shown().outline.has_value(); }
+    bool Holding() const { return Dragging() && Shown().outline->held; }
+    // HiScore.Dat as the game wrote it.
+    HiScoreTable Scores() const {
+        HiScoreTable table;
+        const std::vector<std::uint8_t> bytes = testing::ReadBytes(HiScorePath(Folder()));
+        table.DecodeWhole(bytes);
+        return table;
+    }
     // A point of a child widget in the coordinates of the top-level window.
     QPoint At(QWidget* child, QPoint local) const { return child->mapTo(window_.get(), local); }
     QPoint Centre(QWidget* child) const { return At(child, child->rect().center()); }
     QPoint ColumnPoint(int pole) const {
-        const int columns = window_->Game().Level() <= 5 ? 3 : 4;
+        const int columns = Shown().poles[3].visible ? 4 : 3;
         QWidget* board = Child("board");
         return At(board, QPoint(board->width() * (2 * pole - 1) / (2 * columns), 100));
     }
@@ -201,9 +259,14 @@ private:
     }
     // The top ring of a pole; nothing when the pole is empty.
     QWidget* TopRing(int pole) const {
-        const PaalBase& paal = const_cast<frmMain&>(window_->Game()).PaalNr(pole);
-        return paal.Ringen().empty() ? nullptr
-                                     : Child(paal.Ringen().back()->RingShape().Name.c_str());
+        const std::vector<int> rings = LayoutShown()[static_cast<std::size_t>(pole - 1)];
+        return rings.empty() ? nullptr
+                             : Child(QStringLiteral("picRing%1").arg(rings.back()).toLatin1());
+    }
+    // The top ring's name, once it stands there: a ring gliding there is not there yet.
+    QString TopRingName(int pole) const {
+        QWidget* ring = TopRing(pole);
+        return ring != nullptr ? ring->objectName() : QString();
     }
     void Move(int from, int to) {
         QWidget* ring = TopRing(from);
@@ -216,13 +279,13 @@ private:
     // as it should for a player; such a drag (it counts nothing) is made again.
     void PlayLevel(int level) {
         for (const auto& [from, to] : testing::Solve(level, Position::PolesOf(level))) {
-            const double before = window_->Game().Moves();
-            for (int attempt = 0; attempt < 3 && window_->Game().Moves() == before; ++attempt) {
+            const double before = Moves();
+            for (int attempt = 0; attempt < 3 && Moves() == before; ++attempt) {
                 Move(from, to);
                 QVERIFY(!QTest::currentTestFailed());
                 QTest::qWait(CanActivate() ? 0 : 20);
             }
-            QVERIFY2(window_->Game().Moves() != before, "a drag was lost three times");
+            QVERIFY2(Moves() != before, "a drag was lost three times");
         }
         QCOMPARE(window_->windowTitle(), QStringLiteral("Pylons - Level %1").arg(level + 1));
     }
@@ -308,7 +371,7 @@ private slots:
         QCOMPARE(ring->geometry(), QRect(208, 248, 15, 25));
         QVERIFY(qobject_cast<QRadioButton*>(Child("optPaal3"))->isChecked());
         QVERIFY(!qobject_cast<QRadioButton*>(Child("optPaal1"))->isChecked());
-        QVERIFY(window_->Game().timElapsed.Enabled);
+        QVERIFY(ClockRuns());
         QVERIFY(!Child("dragOutline")->isVisible());
     }
 
@@ -342,14 +405,14 @@ private slots:
         QCOMPARE(Panel(1), QStringLiteral("Moves = 1"));
         Drag(Child("picRing1"), Centre(Child("optPaal3")));
         QCOMPARE(Panel(1), QStringLiteral("Moves = 2"));
-        QCOMPARE(testing::LayoutOf(window_->Game()), (testing::Layout{{{3, 2}, {}, {1}, {}}}));
+        QTRY_COMPARE(LayoutShown(), (testing::Layout{{{3, 2}, {}, {1}, {}}}));
     }
 
     void aFixedRingCannotBePickedUp() {
         Open();
         Drag(Child("picRing3"), ColumnPoint(3));
         QCOMPARE(Panel(1), QStringLiteral("Moves 0"));
-        QVERIFY2(!window_->Game().timElapsed.Enabled, "nothing was dragged over the window");
+        QVERIFY2(!ClockRuns(), "nothing was dragged over the window");
         QVERIFY(!Child("dragOutline")->isVisible());
     }
 
@@ -359,11 +422,11 @@ private slots:
         QWidget* ring = Child("picRing1");
         QTest::mousePress(handle, Qt::LeftButton, {}, Centre(ring));
         QTest::mouseMove(handle, ColumnPoint(2));
-        QVERIFY(window_->Dragging());
+        QVERIFY(Dragging());
         QMouseEvent buttonUp(QEvent::MouseMove, QPointF(5, 5), ring->mapToGlobal(QPointF(5, 5)),
                              Qt::NoButton, Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(ring, &buttonUp);
-        QVERIFY(!window_->Dragging());
+        QVERIFY(!Dragging());
         QVERIFY(!Child("dragOutline")->isVisible());
         QTest::mouseRelease(handle, Qt::LeftButton, {}, ColumnPoint(2));
         QCOMPARE(Panel(1), QStringLiteral("Moves 0"));
@@ -373,12 +436,12 @@ private slots:
         }
         QTest::mousePress(handle, Qt::LeftButton, {}, Centre(ring));
         QTest::mouseMove(handle, ColumnPoint(3));
-        QVERIFY(window_->Dragging());
+        QVERIFY(Dragging());
         QWidget other;
         other.show();
         other.activateWindow();
         QTRY_VERIFY(!window_->isActiveWindow());
-        QVERIFY(!window_->Dragging());
+        QVERIFY(!Dragging());
         QTest::mouseRelease(handle, Qt::LeftButton, {}, ColumnPoint(3));
         QCOMPARE(Panel(1), QStringLiteral("Moves 0"));
     }
@@ -411,7 +474,7 @@ private slots:
         QCOMPARE(Child("board")->width(), 267);
         QVERIFY(Child("picRing4")->isVisible());
         QCOMPARE(Panel(1), QStringLiteral("Moves 0"));
-        QVERIFY(!window_->Game().timElapsed.Enabled);
+        QVERIFY(!ClockRuns());
         const auto bytes = testing::ReadBytes(Folder() / "HiScore.Dat");
         QCOMPARE(bytes.size(), std::size_t{903});
         QCOMPARE(std::string(bytes.begin(), bytes.begin() + 25),
@@ -533,7 +596,7 @@ private slots:
         QVERIFY(!QTest::currentTestFailed());
         QVERIFY(script.Done());
         QCOMPARE(offered, typed);
-        QVERIFY(window_->Game().HiScores.Record(4).Name.Str().substr(0, 6) == "Zo\xEB ? ");
+        QVERIFY(Scores().Record(4).Name.Str().substr(0, 6) == "Zo\xEB ? ");
     }
 
     void theHighScoreWindowShowsTheChosenLevelsRows() {
@@ -738,7 +801,7 @@ private slots:
         QVERIFY(!button->isEnabled());
         QTest::mouseClick(window_->windowHandle(), Qt::LeftButton, {}, Centre(button));
         QVERIFY(!button->isChecked());
-        QCOMPARE(window_->Game().optPaal.Selected(), 1);
+        QCOMPARE(Shown().options[0].selected, true);
         QCOMPARE(Panel(1), QStringLiteral("Moves 0"));
     }
 
@@ -751,18 +814,18 @@ private slots:
         auto* redo = window_->findChild<QAction*>(QStringLiteral("mnuRedo"));
         QVERIFY(undo->isEnabled() && !redo->isEnabled());
         Shortcut("mnuUndo", Qt::CTRL | Qt::Key_Z);
-        QCOMPARE(TopRing(1)->objectName(), QStringLiteral("picRing1"));
+        QTRY_COMPARE(TopRingName(1), QStringLiteral("picRing1"));
         QCOMPARE(Panel(1), QStringLiteral("Moves = 2"));
         QVERIFY(!undo->isEnabled() && redo->isEnabled());
         Shortcut("mnuRedo", Qt::CTRL | Qt::SHIFT | Qt::Key_Z);
-        QCOMPARE(TopRing(3)->objectName(), QStringLiteral("picRing1"));
+        QTRY_COMPARE(TopRingName(3), QStringLiteral("picRing1"));
         // It glides there, and lands.
         QTRY_COMPARE(Child("picRing1")->y(), ToPixels(PaalBase::SlotTop(1)));
         QCOMPARE(Panel(1), QStringLiteral("Moves = 3"));
         // The pole keys still pick up and put down.
         QTest::keyClick(window_.get(), Qt::Key_1);
         QTest::keyClick(window_.get(), Qt::Key_2);
-        QCOMPARE(TopRing(2)->objectName(), QStringLiteral("picRing2"));
+        QTRY_COMPARE(TopRingName(2), QStringLiteral("picRing2"));
     }
 
     // A ring put down by its keys glides there, the move counted at once; the window asks for
@@ -924,7 +987,7 @@ private slots:
         Shortcut("mnuHint", QKeyCombination(Qt::Key_H));
         QVERIFY(words->isVisible());
         QTRY_VERIFY_WITH_TIMEOUT(!words->isVisible(), 6000);
-        QVERIFY(!window_->Game().ShownHint);
+        QVERIFY(!Shown().hint);
     }
 
     // Solve plays a move every half second, visibly, and any key stops it where it is.
@@ -932,13 +995,13 @@ private slots:
         Open();
         auto* solve = window_->findChild<QAction*>(QStringLiteral("mnuSolve"));
         solve->trigger();
-        QVERIFY(window_->Solving());
+        QVERIFY(Solving());
         QVERIFY(!solve->isEnabled());
         QCOMPARE(Panel(1), QStringLiteral("Moves = 1")); // the first move at once
         QTRY_COMPARE_WITH_TIMEOUT(Panel(1), QStringLiteral("Moves = 2"), 2000);
-        QCOMPARE(TopRing(2)->objectName(), QStringLiteral("picRing2"));
+        QTRY_COMPARE(TopRingName(2), QStringLiteral("picRing2"));
         QTest::keyClick(window_.get(), Qt::Key_Shift);
-        QVERIFY(!window_->Solving());
+        QVERIFY(!Solving());
         QVERIFY(solve->isEnabled());
         const QString stopped = Panel(1);
         QTest::qWait(1200);
@@ -957,13 +1020,13 @@ private slots:
         QTRY_VERIFY(window_->menuBar()->hasFocus());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_H);
         QTRY_VERIFY(help->isVisible());
-        QVERIFY(!window_->Game().ShownHint);
+        QVERIFY(!Shown().hint);
         help->close();
         QTest::keyClick(window_.get(), Qt::Key_Escape);
         window_->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(window_.get()));
         QTest::keyClick(window_.get(), Qt::Key_H);
-        QVERIFY(window_->Game().ShownHint);
+        QVERIFY(Shown().hint.has_value());
     }
 
     // Alt, H opens Help; Escape closes it, a second Escape leaves the menu bar: H is the hint's
@@ -987,9 +1050,9 @@ private slots:
             QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : window_.get();
         QTest::keyClick(keys, Qt::Key_H);
         QVERIFY2(!help->isVisible(), "H opened Help again");
-        QVERIFY(window_->Game().ShownHint);
+        QVERIFY(Shown().hint.has_value());
         QTest::keyClick(keys, Qt::Key_1);
-        QVERIFY2(window_->Holding(), "the pole keys are the game's too");
+        QVERIFY2(Holding(), "the pole keys are the game's too");
     }
 
     // Escape while the mouse holds a ring puts it back: the release that follows, over another
@@ -1000,15 +1063,15 @@ private slots:
         QWidget* ring = Child("picRing1");
         QTest::mousePress(handle, Qt::LeftButton, {}, Centre(ring));
         QTest::mouseMove(handle, ColumnPoint(3));
-        QVERIFY(window_->Dragging());
+        QVERIFY(Dragging());
         QVERIFY(Child("dragOutline")->isVisible());
         QTest::keyClick(window_.get(), Qt::Key_Escape);
-        QVERIFY(!window_->Dragging());
+        QVERIFY(!Dragging());
         QVERIFY(!Child("dragOutline")->isVisible());
         QTest::mouseMove(handle, ColumnPoint(3) + QPoint(3, 3));
         QTest::mouseRelease(handle, Qt::LeftButton, {}, ColumnPoint(3) + QPoint(3, 3));
         QCOMPARE(Panel(1), QStringLiteral("Moves 0"));
-        QCOMPARE(testing::LayoutOf(window_->Game()), (testing::Layout{{{3, 2, 1}, {}, {}, {}}}));
+        QTRY_COMPARE(LayoutShown(), (testing::Layout{{{3, 2, 1}, {}, {}, {}}}));
     }
 
     // Opening any of the menus, from the menu bar as a click or its access key would, stops
@@ -1017,11 +1080,11 @@ private slots:
         for (const char* name : {"mnuFile", "mnuGame", "mnuHelp"}) {
             Open();
             window_->findChild<QAction*>(QStringLiteral("mnuSolve"))->trigger();
-            QVERIFY(window_->Solving());
+            QVERIFY(Solving());
             auto* menu = window_->findChild<QMenu*>(QLatin1String(name));
             window_->menuBar()->setActiveAction(menu->menuAction());
             QVERIFY2(menu->isVisible(), name);
-            QVERIFY2(!window_->Solving(), name);
+            QVERIFY2(!Solving(), name);
             menu->close();
             const QString stopped = Panel(1);
             QTest::qWait(700); // longer than a solver's step
@@ -1051,19 +1114,19 @@ private slots:
                 Shortcut("mnuUndo", Qt::CTRL | Qt::Key_Z);
             }
             QTest::keyClick(window_.get(), static_cast<char>('0' + aid.liftFrom));
-            QVERIFY2(window_->Holding(), aid.item);
+            QVERIFY2(Holding(), aid.item);
             if (aid.keys.key() == Qt::Key_unknown) {
                 window_->findChild<QAction*>(QLatin1String(aid.item))->trigger();
             } else {
                 Shortcut(aid.item, aid.keys);
             }
-            QVERIFY2(!window_->Holding(), aid.item);
+            QVERIFY2(!Holding(), aid.item);
             QVERIFY2(!Child("dragOutline")->isVisible(), aid.item);
-            QCOMPARE(testing::LayoutOf(window_->Game()), aid.after);
+            QTRY_COMPARE(LayoutShown(), aid.after);
             QTest::keyClick(window_.get(), static_cast<char>('0' + aid.nextPole));
-            QVERIFY2(window_->Holding(), aid.item);
+            QVERIFY2(Holding(), aid.item);
             QTest::keyClick(window_.get(), Qt::Key_2);
-            QCOMPARE(TopRing(2)->objectName(), QStringLiteral("picRing1"));
+            QTRY_COMPARE(TopRingName(2), QStringLiteral("picRing1"));
         }
     }
 
@@ -1083,7 +1146,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(window_->windowTitle(), QStringLiteral("Pylons - Level 4"), 8000);
         QVERIFY(script.Done());
         QCOMPARE(script.seen, QStringList{"Pylons (information): Good, Next Level!"});
-        QVERIFY(!window_->Solving());
+        QVERIFY(!Solving());
         QCOMPARE(Panel(1), QStringLiteral("Moves 0"));
         QCOMPARE(testing::ReadBytes(Folder() / "HiScore.Dat"), scores);
     }
@@ -1092,12 +1155,12 @@ private slots:
     void restartPutsTheTowerBack() {
         Open();
         Move(1, 3);
-        QVERIFY(window_->Game().timElapsed.Enabled);
+        QVERIFY(ClockRuns());
         window_->findChild<QAction*>(QStringLiteral("mnuRestart"))->trigger();
-        QCOMPARE(TopRing(1)->objectName(), QStringLiteral("picRing1"));
+        QTRY_COMPARE(TopRingName(1), QStringLiteral("picRing1"));
         QCOMPARE(Panel(1), QStringLiteral("Moves 0"));
         QCOMPARE(Panel(3), QStringLiteral("0:00:00"));
-        QVERIFY(!window_->Game().timElapsed.Enabled);
+        QVERIFY(!ClockRuns());
         QVERIFY(!window_->findChild<QAction*>(QStringLiteral("mnuUndo"))->isEnabled());
     }
 
@@ -1157,8 +1220,8 @@ private slots:
             qobject_cast<QDialog*>(w)->accept();
         });
         Choose("mnuHiScore");
-        QVERIFY(window_->Game().stbStatusBar.Panels(3).Tag >= 1);
-        QVERIFY(window_->Game().timElapsed.Enabled);
+        QVERIFY(Panel(3) != QStringLiteral("0:00:00"));
+        QVERIFY(ClockRuns());
     }
 
     void theIconComesInItsThreeImages() {
@@ -1197,14 +1260,14 @@ private slots:
         script.Press().Type(QStringLiteral("Keys")).Press();
         for (const auto& [from, to] : testing::Solve(3, 3)) {
             QTest::keyClick(window_.get(), static_cast<char>('0' + from));
-            QVERIFY(window_->Holding());
+            QVERIFY(Holding());
             QVERIFY(Child("dragOutline")->isVisible());
             QTest::keyClick(window_.get(), static_cast<char>('0' + to));
         }
         QVERIFY(script.Done());
         QCOMPARE(script.seen.value(1), QStringLiteral("Hiscore: You name []"));
         QCOMPARE(window_->windowTitle(), QStringLiteral("Pylons - Level 4"));
-        QCOMPARE(window_->Game().HiScores.Record(1).Moves, 7.0);
+        QCOMPARE(Scores().Record(1).Moves, 7.0);
     }
 
     void aKeyPicksUpShowsTheOutlineAboveThePoleAndSelectsItsButton() {
@@ -1214,13 +1277,13 @@ private slots:
         QVERIFY(outline->isVisible());
         QCOMPARE(outline->geometry(), QRect(32, 176, 15, 25)); // the slot above the tower
         QVERIFY(qobject_cast<QRadioButton*>(Child("optPaal1"))->isChecked());
-        QVERIFY(window_->Game().timElapsed.Enabled); // as at a first drag over the window
+        QVERIFY(ClockRuns()); // as at a first drag over the window
         QCOMPARE(Panel(1), QStringLiteral("Moves 0"));
 
         QTest::keyClick(window_.get(), '4'); // no pole 4 on this level
-        QVERIFY(window_->Holding());
+        QVERIFY(Holding());
         QTest::keyClick(window_.get(), Qt::Key_Escape);
-        QVERIFY(!window_->Holding());
+        QVERIFY(!Holding());
         QVERIFY(!outline->isVisible());
         QCOMPARE(Panel(1), QStringLiteral("Moves 0")); // put back without a move
 
@@ -1228,21 +1291,21 @@ private slots:
         QTest::keyClick(window_.get(), '1'); // dropped on its own pole: a move, as with the mouse
         QCOMPARE(Panel(1), QStringLiteral("Moves = 1"));
         QTest::keyClick(window_.get(), '2'); // pole 2 is empty: nothing to pick up
-        QVERIFY(!window_->Holding());
+        QVERIFY(!Holding());
         QTest::keyClick(window_.get(), Qt::Key_1, Qt::KeypadModifier); // the number pad too
-        QVERIFY(window_->Holding());
+        QVERIFY(Holding());
         QTest::keyClick(window_.get(), Qt::Key_1, Qt::AltModifier); // not a pole key
-        QVERIFY(window_->Holding());
+        QVERIFY(Holding());
     }
 
     void theMouseTakesOverFromTheKeyboard() {
         Open();
         QTest::keyClick(window_.get(), '1');
-        QVERIFY(window_->Holding());
+        QVERIFY(Holding());
         Drag(Child("picRing1"), ColumnPoint(2));
-        QVERIFY(!window_->Dragging());
+        QVERIFY(!Dragging());
         QCOMPARE(Panel(1), QStringLiteral("Moves = 1"));
-        QCOMPARE(testing::LayoutOf(window_->Game()), (testing::Layout{{{3, 2}, {1}, {}, {}}}));
+        QTRY_COMPARE(LayoutShown(), (testing::Layout{{{3, 2}, {1}, {}, {}}}));
     }
 
     void screenReadersHearWhatThePlayerSees() {
