@@ -157,6 +157,15 @@ void frmMain::GlidesOverBy(std::int64_t before) {
     std::erase_if(glides_, [&](const Glide& glide) { return glide.start <= before; });
 }
 
+void frmMain::RecordGlide(int ring, const PictureBox& was) {
+    const PictureBox& now = picRing[static_cast<std::size_t>(ring - 1)];
+    if (LessMotion || (now.Left == was.Left && now.Top == was.Top)) {
+        return;
+    }
+    std::erase_if(glides_, [&](const Glide& glide) { return glide.ring == ring; });
+    glides_.push_back({ring, BoxOf(was), desktop_.Milliseconds()});
+}
+
 bool frmMain::DropRing(const std::shared_ptr<infRing>& ring, int target, bool remember,
                        bool byHand) {
     // Every release over the window counts, whether the pole takes the ring or not.
@@ -180,8 +189,7 @@ bool frmMain::DropRing(const std::shared_ptr<infRing>& ring, int target, bool re
         Say(texts::Stayed(number, from, target, rules::TopRing(position_, target)));
         return false;
     }
-    const PictureBox& picture = ring->RingShape();
-    const Box was{picture.Left, picture.Top, double(picture.Width), double(picture.Height)};
+    const PictureBox was = ring->RingShape();
     position_ = next;
     // The poles, the ring and its picture follow. The goal pole's check, the last step of its
     // AddRing, ends the level where the rules found the move finishing it; the level's end asks
@@ -189,12 +197,10 @@ bool frmMain::DropRing(const std::shared_ptr<infRing>& ring, int target, bool re
     finishing_ = outcome == rules::Outcome::Finished;
     PaalPtr(target)->AddRing(ring);
     finishing_ = false;
-    if (!byHand && !LessMotion && outcome != rules::Outcome::Finished &&
-        (picture.Left != was.left || picture.Top != was.top)) {
+    if (!byHand && outcome != rules::Outcome::Finished) {
         // Recorded as the move is made. A move that ends the level lands at once: behind the
         // questions the level's end asks, its tower stands finished.
-        std::erase_if(glides_, [&](const Glide& glide) { return glide.ring == number; });
-        glides_.push_back({number, was, desktop_.Milliseconds()});
+        RecordGlide(number, was);
     }
     const bool made = target != from;
     if (outcome == rules::Outcome::Finished) {

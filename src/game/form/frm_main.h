@@ -251,6 +251,9 @@ private:
     Position position_;      // where every ring stands: what the rules decide on
     bool finishing_ = false; // the move being made finishes the level, as the rules found
     std::vector<Glide> glides_;
+    // Ring `ring` glides from where `was` stood to where its picture stands now, unless the
+    // player asked for less motion or it stays where it was.
+    void RecordGlide(int ring, const PictureBox& was);
 
     MoveHistory history_; // the accepted moves of the level
     bool solverHelped_ = false;

@@ -32,15 +32,8 @@ void frmMain::mnuRestart_Click() {
     RingPictures was = picRing;
     StartLevel(Level());
     // Every ring that stood elsewhere glides home.
-    const std::int64_t now = desktop_.Milliseconds();
-    for (int n = 1; n <= 9; ++n) {
-        const PictureBox& from = was[static_cast<std::size_t>(n - 1)];
-        const PictureBox& to = picRing[static_cast<std::size_t>(n - 1)];
-        if (!LessMotion && from.Visible && to.Visible &&
-            (from.Left != to.Left || from.Top != to.Top)) {
-            glides_.push_back(
-                {n, {from.Left, from.Top, double(from.Width), double(from.Height)}, now});
-        }
+    for (int n = 1; n <= Level(); ++n) {
+        RecordGlide(n, was[static_cast<std::size_t>(n - 1)]);
     }
     SayBoard();
 }

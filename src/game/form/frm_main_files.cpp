@@ -95,14 +95,6 @@ void frmMain::LoadFrom(const std::optional<std::filesystem::path>& chosen) {
     Level(record->Level);
     StartLevel(Level());
     // Rebuilding a position is no move: a finished tower simply stands on its goal pole.
-    for (int p = 4; p >= 1; --p) {
-        const std::shared_ptr<PaalBase> pole = PaalPtr(p);
-        for (const std::uint8_t ring : record->PaalRingen[static_cast<std::size_t>(p - 1)]) {
-            if (ring != 0) {
-                pole->AddRing(RingObject(ring));
-            }
-        }
-    }
     PoleStacks stacks;
     for (std::size_t p = 0; p < stacks.size(); ++p) {
         for (const std::uint8_t ring : record->PaalRingen[p]) {
@@ -112,6 +104,11 @@ void frmMain::LoadFrom(const std::optional<std::filesystem::path>& chosen) {
         }
     }
     position_ = Position::Of(Level(), stacks);
+    for (int p = 4; p >= 1; --p) {
+        for (const int ring : stacks[static_cast<std::size_t>(p - 1)]) {
+            PaalPtr(p)->AddRing(RingObject(ring));
+        }
+    }
     SettleRings();
     Moves(record->Moves);
     Panel& clock = stbStatusBar.Panels(3);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "board/picture_box.h"
+
 namespace pylons {
 
 // A box of a window's client area, in window units (15 to a pixel at 96 DPI). A ring may stand
@@ -11,5 +13,11 @@ struct Box {
     double height = 0;
     friend bool operator==(const Box&, const Box&) = default;
 };
+
+// Where a picture stands, as a box.
+inline Box BoxOf(const PictureBox& picture) {
+    return {picture.Left, picture.Top, static_cast<double>(picture.Width),
+            static_cast<double>(picture.Height)};
+}
 
 } // namespace pylons

@@ -35,11 +35,6 @@ Box Along(const Box& from, const Box& to, double done) {
     return {to.left, clear + (travelled - across), to.width, to.height};
 }
 
-Box BoxOf(const PictureBox& picture) {
-    return {picture.Left, picture.Top, static_cast<double>(picture.Width),
-            static_cast<double>(picture.Height)};
-}
-
 } // namespace
 
 Frame PlayerInput::TakeFrame(bool shows) {
