@@ -38,7 +38,6 @@ struct Game {
     PageDesktop desktop;
     PlayerInput input{desktop, kScoreFile};
     std::optional<Frame> shown; // the frame the page was last handed
-    int question = 0;           // and its question's id
 };
 std::unique_ptr<Game> game;
 std::string reply; // the last text handed to the page
@@ -233,15 +232,16 @@ EMSCRIPTEN_KEEPALIVE const char* pylons_state() {
              out.End(']');
          });
     // A question once, when it is asked, and null once when it was answered.
-    const int asked = frame.question ? frame.question->id : 0;
-    if (!game->shown || asked != game->question) {
+    const auto asked = [](const Frame& shown) {
+        return shown.question ? shown.question->id : 0;
+    };
+    if (!game->shown || asked(frame) != asked(*game->shown)) {
         json.Key("question");
         if (frame.question) {
             WriteQuestion(json, frame.question->question);
         } else {
             json.Null();
         }
-        game->question = asked;
     }
     json.Key("said").Text(frame.said).Key("beeps").Number(frame.beeps);
     Texts(json, "opened", game->desktop.opened_);
