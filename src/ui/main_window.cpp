@@ -62,23 +62,17 @@ QRect Pixels(const Box& box) {
     return {ToPixels(box.left), ToPixels(box.top), ToPixels(box.width), ToPixels(box.height)};
 }
 
-// Sets a screen reader's name only when it changes: each change is an event on the bus.
-void Name(QWidget* widget, const std::string& name) {
-    const QString text = FromGameText(name);
-    if (widget->accessibleName() != text) {
-        widget->setAccessibleName(text);
-    }
-}
-
 } // namespace
 
 void MainWindow::Refresh() {
     const Frame frame = input_.TakeFrame(isVisible());
     shown_ = frame;
-    setWindowTitle(FromGameText(frame.caption));
-    const QSize client(ToPixels(frame.width), ToPixels(frame.height));
-    if (board_->size() != client) {
-        board_->setFixedSize(client);
+    const Frame::Changes& changed = frame.changed;
+    if (changed.caption) {
+        setWindowTitle(FromGameText(frame.caption));
+    }
+    if (changed.size) {
+        board_->setFixedSize(ToPixels(frame.width), ToPixels(frame.height));
         layout()->activate(); // the window takes its new width now, not at the next layout pass
     }
     if (frame.window.placed) {
@@ -87,8 +81,10 @@ void MainWindow::Refresh() {
         move(origin + QPoint(ToPixels(frame.window.left), ToPixels(frame.window.top)));
     }
     ShowBoard(frame);
-    for (const auto& [command, action] : actions_) {
-        action->setEnabled(frame.enabled[static_cast<std::size_t>(command)]);
+    if (changed.enabled) {
+        for (const auto& [command, action] : actions_) {
+            action->setEnabled(frame.enabled[static_cast<std::size_t>(command)]);
+        }
     }
     ShowHint(frame);
     ShowOutline(frame);
@@ -99,7 +95,7 @@ void MainWindow::Refresh() {
     if (!frame.said.empty()) {
         announcer_->Say(FromGameText(frame.said));
     }
-    if (frame.gliding) {
+    if (frame.Gliding()) {
         // A ring glides: the next frame at the screen's rate.
         const QScreen* screen = windowHandle() != nullptr ? windowHandle()->screen() : nullptr;
         const qreal rate =
@@ -117,67 +113,112 @@ void MainWindow::Refresh() {
 }
 
 void MainWindow::ShowBoard(const Frame& frame) {
+    const Frame::Changes& changed = frame.changed;
     for (std::size_t i = 0; i < 4; ++i) {
         const Frame::Option& option = frame.options[i];
         QRadioButton* button = optPaal_[i];
-        button->setGeometry(Pixels(option.box));
-        button->setChecked(option.selected);
-        button->setVisible(option.visible);
+        const Frame::Change& mark = changed.options[i];
+        if (mark.box) {
+            button->setGeometry(Pixels(option.box));
+        }
+        if (mark.look) {
+            button->setChecked(option.selected);
+        }
+        if (mark.shown) {
+            button->setVisible(option.visible);
+        }
         const Frame::Pole& pole = frame.poles[i];
-        shpPaal_[i]->setGeometry(Pixels(pole.box));
-        shpPaal_[i]->SetHinted(pole.hinted);
-        shpPaal_[i]->setVisible(pole.visible);
-        Name(shpPaal_[i], pole.name);
+        const Frame::Change& stick = changed.poles[i];
+        if (stick.box) {
+            shpPaal_[i]->setGeometry(Pixels(pole.box));
+        }
+        if (stick.look) {
+            shpPaal_[i]->SetHinted(pole.hinted);
+        }
+        if (stick.shown) {
+            shpPaal_[i]->setVisible(pole.visible);
+        }
+        if (stick.name) {
+            shpPaal_[i]->setAccessibleName(FromGameText(pole.name));
+        }
     }
     for (std::size_t i = 0; i < 9; ++i) {
         const Frame::Ring& shown = frame.rings[i];
+        const Frame::Change& change = changed.rings[i];
         RingPicture* ring = picRing_[i];
-        ring->SetColours(shown.colour, shown.light, shown.dark);
-        ring->SetHinted(shown.hinted);
-        ring->setGeometry(Pixels(shown.box));
-        ring->setVisible(shown.visible);
-        if (shown.visible) {
-            Name(ring, shown.name);
+        if (change.look) {
+            ring->SetColours(shown.colour, shown.light, shown.dark);
+            ring->SetHinted(shown.hinted);
+        }
+        if (change.box) {
+            ring->setGeometry(Pixels(shown.box));
+        }
+        if (change.shown) {
+            ring->setVisible(shown.visible);
+        }
+        if (change.name && shown.visible) {
+            ring->setAccessibleName(FromGameText(shown.name));
         }
     }
-    stbStatusBar_->setGeometry(Pixels(frame.statusBar));
+    if (changed.statusBar) {
+        stbStatusBar_->setGeometry(Pixels(frame.statusBar));
+    }
     for (std::size_t i = 0; i < 3; ++i) {
         const Frame::Panel& panel = frame.panels[i];
-        Box inside = panel.box;
-        inside.top = 0;
-        panels_[i]->setGeometry(Pixels(inside));
-        panels_[i]->setText(FromGameText(panel.text));
-        Name(panels_[i], panel.text);
+        if (changed.panels[i].box) {
+            Box inside = panel.box;
+            inside.top = 0;
+            panels_[i]->setGeometry(Pixels(inside));
+        }
+        if (changed.panels[i].name) {
+            panels_[i]->setText(FromGameText(panel.text));
+            panels_[i]->setAccessibleName(FromGameText(panel.text));
+        }
     }
-    Name(board_, frame.board);
+    if (changed.board) {
+        board_->setAccessibleName(FromGameText(frame.board));
+    }
 }
 
 void MainWindow::ShowHint(const Frame& frame) {
-    const QString text = frame.hint ? FromGameText(frame.hint->words) : QString();
-    if (text == hintText_->text()) {
+    const Frame::Change& changed = frame.changed.hint;
+    if (!frame.hint) {
+        if (changed.shown) {
+            hintText_->hide();
+            hintText_->clear();
+        }
         return;
     }
-    hintText_->setText(text);
-    if (frame.hint) {
+    if (changed.name) {
+        hintText_->setText(FromGameText(frame.hint->words));
+    }
+    if (changed.name || changed.box) {
         // As tall as its words need where they take two lines.
         QRect box = Pixels(frame.hint->box);
         box.setHeight(std::max(box.height(), hintText_->heightForWidth(box.width())));
         hintText_->setGeometry(box);
     }
-    hintText_->setVisible(frame.hint.has_value());
-    if (frame.hint) {
+    if (changed.shown) {
         hintText_->raise();
+        hintText_->show();
     }
 }
 
 void MainWindow::ShowOutline(const Frame& frame) {
+    const Frame::Change& changed = frame.changed.outline;
     if (!frame.outline) {
-        outline_->hide();
+        if (changed.shown) {
+            outline_->hide();
+        }
         return;
     }
-    outline_->setGeometry(Pixels(frame.outline->box));
-    Name(outline_, frame.outline->name);
-    if (!outline_->isVisible()) {
+    if (changed.box) {
+        outline_->setGeometry(Pixels(frame.outline->box));
+    }
+    if (changed.name) {
+        outline_->setAccessibleName(FromGameText(frame.outline->name));
+    }
+    if (changed.shown) {
         outline_->raise();
         outline_->show();
     }

@@ -37,39 +37,53 @@ public:
 struct Game {
     PageDesktop desktop;
     PlayerInput input{desktop, kScoreFile};
-    std::optional<Frame> shown; // the frame the page was last handed
 };
 std::unique_ptr<Game> game;
 std::string reply; // the last text handed to the page
 
-// A part of the frame, sent when it is not what the page was last handed.
-template <typename Value, typename Write>
-void Part(Json& json, std::string_view key, const Value& now, const Value* before, Write write) {
-    if (before == nullptr || !(now == *before)) {
-        json.Key(key);
-        write(json, now);
+// Each ring, pole, option button or panel of a list, with only what changed of it: its box, its
+// look (what `look` writes), whether it shows, its name (a panel's text); null for one that did
+// not change; nothing when none did.
+template <typename Item, std::size_t N, typename Look>
+void List(Json& json, std::string_view key, const std::array<Item, N>& items,
+          const std::array<Frame::Change, N>& changes, Look look) {
+    bool any = false;
+    for (const Frame::Change& change : changes) {
+        any = any || change.Any();
     }
-}
-
-// What the frame that the page was last handed held of `member`; nothing before the first.
-template <typename Value> const Value* Before(const Value Frame::*member) {
-    return game->shown ? &(*game->shown.*member) : nullptr;
-}
-
-// A list of the frame's: the items that changed, the others as null; nothing when none did.
-template <typename Item, std::size_t N, typename Write>
-void List(Json& json, std::string_view key, const std::array<Item, N>& now,
-          const std::array<Item, N>* before, Write write) {
-    if (before != nullptr && now == *before) {
+    if (!any) {
         return;
     }
     json.Key(key).Begin('[');
     for (std::size_t i = 0; i < N; ++i) {
-        if (before != nullptr && now[i] == (*before)[i]) {
+        const Frame::Change& change = changes[i];
+        const Item& item = items[i];
+        if (!change.Any()) {
             json.Null();
-        } else {
-            write(json, now[i]);
+            continue;
         }
+        json.Begin('{');
+        if (change.box) {
+            Place(json, "box", item.box);
+        }
+        if (change.look) {
+            look(json, item);
+        }
+        if constexpr (requires { item.visible; }) {
+            if (change.shown) {
+                json.Key("visible").Bool(item.visible);
+            }
+        }
+        if constexpr (requires { item.name; }) {
+            if (change.name) {
+                json.Key("name").Text(item.name);
+            }
+        } else {
+            if (change.name) {
+                json.Key("text").Text(item.text);
+            }
+        }
+        json.End('}');
     }
     json.End(']');
 }
@@ -156,86 +170,81 @@ EMSCRIPTEN_KEEPALIVE void pylons_answer(int button, const char* name, const char
     game->input.Answer(answer);
 }
 
-// The game's frame as JSON: what the page draws and says now. A part the page already has is
-// left out, and of the rings, poles, option buttons and panels only those that changed are sent
-// (the others as null): a gliding ring's frame carries little more than that ring. What happened
-// since the last frame (words for screen readers, beeps, addresses to open, HiScore.Dat
-// written) is handed over once.
+// The game's frame as JSON: what changed since the page was last handed one, which is what the
+// page draws. Of the rings, poles, option buttons and panels only those that changed are sent
+// (the others as null), each with only what changed of it: a gliding ring's frame carries
+// little more than that ring's box. What happened since the last frame (words for screen
+// readers, beeps, addresses to open, HiScore.Dat written) is handed over once.
 EMSCRIPTEN_KEEPALIVE const char* pylons_state() {
     const Frame frame = game->input.TakeFrame();
-    const auto text = [](Json& out, const std::string& text) {
-        out.Text(text);
-    };
-    const auto number = [](Json& out, double value) {
-        out.Number(value);
-    };
+    const Frame::Changes& changed = frame.changed;
     Json json;
     json.Begin('{');
-    Part(json, "caption", frame.caption, Before(&Frame::caption), text);
-    Part(json, "width", frame.width, Before(&Frame::width), number);
-    Part(json, "height", frame.height, Before(&Frame::height), number);
-    Part(json, "board", frame.board, Before(&Frame::board), text);
-    List(json, "rings", frame.rings, Before(&Frame::rings), [](Json& out, const Frame::Ring& ring) {
-        out.Begin('{');
-        Place(out, "box", ring.box);
+    if (changed.caption) {
+        json.Key("caption").Text(frame.caption);
+    }
+    if (changed.size) {
+        json.Key("width").Number(frame.width).Key("height").Number(frame.height);
+    }
+    if (changed.board) {
+        // A screen reader waits for the rings to land before it reads the board again.
+        json.Key("board").Text(frame.board).Key("busy").Bool(frame.Gliding());
+    }
+    List(json, "rings", frame.rings, changed.rings, [](Json& out, const Frame::Ring& ring) {
         out.Key("colour").Utf8(Colour(ring.colour)).Key("light").Utf8(Colour(ring.light));
-        out.Key("dark").Utf8(Colour(ring.dark)).Key("visible").Bool(ring.visible);
-        out.Key("name").Text(ring.name).Key("hinted").Bool(ring.hinted).End('}');
+        out.Key("dark").Utf8(Colour(ring.dark)).Key("hinted").Bool(ring.hinted);
     });
-    List(json, "poles", frame.poles, Before(&Frame::poles), [](Json& out, const Frame::Pole& pole) {
-        out.Begin('{');
-        Place(out, "box", pole.box);
-        out.Key("visible").Bool(pole.visible).Key("hinted").Bool(pole.hinted);
-        out.Key("name").Text(pole.name).End('}');
-    });
-    List(json, "options", frame.options, Before(&Frame::options),
-         [](Json& out, const Frame::Option& option) {
-             out.Begin('{');
-             Place(out, "box", option.box);
-             out.Key("visible").Bool(option.visible).Key("selected").Bool(option.selected);
-             out.Key("name").Text(option.name).End('}');
-         });
-    Part(json, "statusBar", frame.statusBar, Before(&Frame::statusBar), Edges);
-    List(json, "panels", frame.panels, Before(&Frame::panels),
-         [](Json& out, const Frame::Panel& panel) {
-             out.Begin('{').Key("text").Text(panel.text);
-             Place(out, "box", panel.box);
-             out.End('}');
-         });
-    Part(json, "hint", frame.hint, Before(&Frame::hint),
-         [](Json& out, const std::optional<Frame::Hint>& hint) {
-             if (hint) {
-                 out.Begin('{').Key("words").Text(hint->words);
-                 Place(out, "box", hint->box);
-                 out.End('}');
-             } else {
-                 out.Null();
-             }
-         });
-    Part(json, "lift", frame.outline, Before(&Frame::outline),
-         [](Json& out, const std::optional<Frame::Outline>& outline) {
-             if (outline) {
-                 out.Begin('{').Key("ring").Number(outline->ring);
-                 Place(out, "box", outline->box);
-                 out.Key("held").Bool(outline->held).Key("name").Text(outline->name);
-                 out.End('}');
-             } else {
-                 out.Null();
-             }
-         });
-    Part(json, "enabled", frame.enabled, Before(&Frame::enabled),
-         [](Json& out, const std::array<bool, kCommands>& enabled) {
-             out.Begin('[');
-             for (const bool on : enabled) {
-                 out.Bool(on);
-             }
-             out.End(']');
-         });
+    List(json, "poles", frame.poles, changed.poles,
+         [](Json& out, const Frame::Pole& pole) { out.Key("hinted").Bool(pole.hinted); });
+    List(json, "options", frame.options, changed.options,
+         [](Json& out, const Frame::Option& option) { out.Key("selected").Bool(option.selected); });
+    if (changed.statusBar) {
+        json.Key("statusBar");
+        Edges(json, frame.statusBar);
+    }
+    List(json, "panels", frame.panels, changed.panels, [](Json&, const Frame::Panel&) {});
+    if (changed.hint.Any()) {
+        json.Key("hint");
+        if (frame.hint) {
+            json.Begin('{');
+            if (changed.hint.name) {
+                json.Key("words").Text(frame.hint->words);
+            }
+            if (changed.hint.box) {
+                Place(json, "box", frame.hint->box);
+            }
+            json.End('}');
+        } else {
+            json.Null();
+        }
+    }
+    if (changed.outline.Any()) {
+        json.Key("lift");
+        if (frame.outline) {
+            json.Begin('{');
+            if (changed.outline.box) {
+                Place(json, "box", frame.outline->box);
+            }
+            if (changed.outline.look) {
+                json.Key("ring").Number(frame.outline->ring).Key("held").Bool(frame.outline->held);
+            }
+            if (changed.outline.name) {
+                json.Key("name").Text(frame.outline->name);
+            }
+            json.End('}');
+        } else {
+            json.Null();
+        }
+    }
+    if (changed.enabled) {
+        json.Key("enabled").Begin('[');
+        for (const bool on : frame.enabled) {
+            json.Bool(on);
+        }
+        json.End(']');
+    }
     // A question once, when it is asked, and null once when it was answered.
-    const auto asked = [](const Frame& shown) {
-        return shown.question ? shown.question->id : 0;
-    };
-    if (!game->shown || asked(frame) != asked(*game->shown)) {
+    if (changed.question) {
         json.Key("question");
         if (frame.question) {
             WriteQuestion(json, frame.question->question);
@@ -246,12 +255,11 @@ EMSCRIPTEN_KEEPALIVE const char* pylons_state() {
     json.Key("said").Text(frame.said).Key("beeps").Number(frame.beeps);
     Texts(json, "opened", game->desktop.opened_);
     game->desktop.opened_.clear();
-    json.Key("gliding").Bool(frame.gliding);
+    // -1: never; 0: the screen's next frame, while a ring glides; else in so many milliseconds.
     json.Key("wake").Number(frame.wakeMs ? *frame.wakeMs : -1);
     json.Key("unloaded").Bool(frame.unloaded);
     json.Key("scoresWritten").Bool(frame.scoresWritten);
     json.End('}');
-    game->shown = frame;
     reply = json.Str();
     return reply.c_str();
 }

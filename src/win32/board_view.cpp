@@ -10,36 +10,11 @@
 #include <commctrl.h>
 
 #include <algorithm>
-#include <utility>
 
 namespace pylons {
 namespace {
 
 constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
-
-// Sets a control's text only when it changes: each change is a name change that a screen reader
-// may speak again.
-void SetText(HWND control, const std::wstring& text) {
-    std::wstring shown(static_cast<std::size_t>(GetWindowTextLengthW(control)) + 1, L'\0');
-    shown.resize(static_cast<std::size_t>(
-        GetWindowTextW(control, shown.data(), static_cast<int>(shown.size()))));
-    if (shown != text) {
-        SetWindowTextW(control, text.c_str());
-    }
-}
-
-// Moves a control only when its place changes, so that nothing repaints that stays as it was.
-void Place(HWND control, HWND parent, int left, int top, int width, int height) {
-    RECT now{};
-    GetWindowRect(control, &now);
-    MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&now), 2);
-    if (now.left != left || now.top != top || now.right - now.left != width ||
-        now.bottom - now.top != height) {
-        // Drawn afresh where it lands: its old pixels may hold the outline above it.
-        SetWindowPos(control, nullptr, left, top, width, height,
-                     SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOCOPYBITS);
-    }
-}
 
 } // namespace
 
@@ -84,29 +59,37 @@ double BoardView::FrameTwips(UINT dpi) {
     return PixelsToTwips(frame.right - frame.left, dpi);
 }
 
-void BoardView::LayOut(HWND window, UINT dpi, const Frame& frame) {
+Frame::Changes BoardView::Show(HWND window, UINT dpi, const Frame& frame) {
+    shown_ = frame;
+    if (dpi == dpi_) {
+        return frame.changed;
+    }
+    // At a new DPI every control is placed and drawn afresh, in the font for it.
+    dpi_ = dpi;
+    HFONT font = WindowFont(dpi);
+    for (HWND control : {status_, hintText_}) {
+        SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    }
+    if (font_ != nullptr) {
+        DeleteObject(font_);
+    }
+    font_ = font;
+    InvalidateRect(window, nullptr, TRUE);
+    return Frame::Changes::All();
+}
+
+void BoardView::LayOut(HWND window, const Frame::Changes& changed) {
+    const UINT dpi = dpi_;
+    const Frame& frame = shown_;
     const auto px = [dpi](double twips) {
         return TwipsToPixels(twips, dpi);
     };
+    if (!changed.size && !frame.window.placed) {
+        return;
+    }
     // The level's width is the window's outside: the frame the system draws at this DPI comes
     // off it, as the columns of a drag are worked out from the outside width.
     const int outer = px(frame.window.width);
-    if (outer == laidOutWidth_ && dpi == laidOutDpi_ && !frame.window.placed) {
-        return;
-    }
-    if (dpi != laidOutDpi_) {
-        HFONT font = WindowFont(dpi);
-        for (HWND control : {status_, hintText_}) {
-            SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-        }
-        if (font_ != nullptr) {
-            DeleteObject(font_);
-        }
-        font_ = font;
-        hintShown_.clear(); // measured again in the new font
-    }
-    laidOutWidth_ = outer;
-    laidOutDpi_ = dpi;
     RECT outside{0, 0, 0, px(frame.height)};
     AdjustWindowRectExForDpi(&outside, kStyle, TRUE, 0, dpi);
     UINT flags = SWP_NOZORDER | SWP_NOACTIVATE;
@@ -135,17 +118,14 @@ void BoardView::LayOut(HWND window, UINT dpi, const Frame& frame) {
     int edges[3] = {px(frame.panels[0].box.left + frame.panels[0].box.width),
                     px(frame.panels[1].box.left + frame.panels[1].box.width), -1};
     SendMessageW(status_, SB_SETPARTS, 3, reinterpret_cast<LPARAM>(edges));
-    PlaceHint(window, dpi, frame);
     InvalidateRect(window, nullptr, TRUE);
 }
 
 // The hint's box across the board, as tall as its words need in the window's font (two lines
 // where one will not hold them), always within the window.
-void BoardView::PlaceHint(HWND window, UINT dpi, const Frame& frame) {
-    if (!frame.hint) {
-        return;
-    }
-    const Box& box = frame.hint->box;
+void BoardView::PlaceHint(HWND window) {
+    const UINT dpi = dpi_;
+    const Box& box = shown_.hint->box;
     const int width = TwipsToPixels(box.width, dpi);
     RECT words{0, 0, width - 8, 0};
     HDC dc = GetDC(hintText_);
@@ -185,72 +165,66 @@ bool BoardView::DrawHint(const DRAWITEMSTRUCT& item) const {
 }
 
 void BoardView::ColoursChanged(HWND window) {
-    paintedBoard_ = -1;
     RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
-void BoardView::Draw(HWND window, UINT dpi, const Frame& frame) {
-    const auto px = [dpi](double twips) {
-        return TwipsToPixels(twips, dpi);
+void BoardView::Draw(HWND window, const Frame::Changes& changed) {
+    const Frame& frame = shown_;
+    const auto px = [this](double twips) {
+        return TwipsToPixels(twips, dpi_);
     };
-    const Frame before = std::exchange(shown_, frame);
-    // At a new DPI every control is placed afresh; otherwise only what changed since the last
-    // frame is touched, which is one ring in a glide's frame.
-    const bool fresh = dpi != drawnDpi_;
-    drawnDpi_ = dpi;
-    if (fresh || frame.caption != before.caption) {
-        SetText(window, FromGameText(frame.caption));
+    if (changed.caption) {
+        SetWindowTextW(window, FromGameText(frame.caption).c_str());
     }
     // The poles are painted by the window itself: again when one shows or hides, or the hint's
     // pole changes.
-    int board = 0;
-    for (const Frame::Pole& pole : frame.poles) {
-        board = board * 4 + (pole.visible ? 1 : 0) + (pole.hinted ? 2 : 0);
-    }
-    if (board != paintedBoard_) {
-        paintedBoard_ = board;
-        InvalidateRect(window, nullptr, TRUE);
+    for (const Frame::Change& pole : changed.poles) {
+        if (pole.look || pole.shown) {
+            InvalidateRect(window, nullptr, TRUE);
+            break;
+        }
     }
     for (std::size_t i = 0; i < options_.size(); ++i) {
         const Frame::Option& option = frame.options[i];
-        if (fresh || option.selected != before.options[i].selected) {
+        if (changed.options[i].look) {
             SendMessageW(options_[i], BM_SETCHECK, option.selected ? BST_CHECKED : BST_UNCHECKED,
                          0);
         }
-        if (fresh || option.visible != before.options[i].visible) {
+        if (changed.options[i].shown) {
             ShowWindow(options_[i], option.visible ? SW_SHOWNA : SW_HIDE);
         }
     }
     for (std::size_t i = 0; i < rings_.size(); ++i) {
         const Frame::Ring& shown = frame.rings[i];
-        const Frame::Ring& was = before.rings[i];
+        const Frame::Change& change = changed.rings[i];
         HWND ring = rings_[i];
-        if (fresh || shown.box != was.box) {
-            Place(ring, window, px(shown.box.left), px(shown.box.top), px(shown.box.width),
-                  px(shown.box.height));
+        if (change.box) {
+            // Drawn afresh where it lands: its old pixels may hold the outline above it.
+            SetWindowPos(ring, nullptr, px(shown.box.left), px(shown.box.top), px(shown.box.width),
+                         px(shown.box.height), SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOCOPYBITS);
         }
-        if (shown.visible && (fresh || shown.name != was.name)) {
-            SetText(ring, FromGameText(shown.name));
+        if (change.name && shown.visible) {
+            SetWindowTextW(ring, FromGameText(shown.name).c_str());
         }
-        if (fresh || shown.visible != was.visible) {
+        if (change.shown) {
             ShowWindow(ring, shown.visible ? SW_SHOWNA : SW_HIDE);
         }
-        if (shown.hinted != was.hinted || shown.colour != was.colour) {
-            InvalidateRect(ring, nullptr, FALSE); // its hint frame comes or goes
+        if (change.look) {
+            InvalidateRect(ring, nullptr, FALSE); // its colour, or its hint frame comes or goes
         }
     }
-    for (std::size_t panel = 0; panel < panels_.size(); ++panel) {
-        const std::wstring text = FromGameText(frame.panels[panel].text);
-        if (text != panels_[panel]) {
-            panels_[panel] = text;
-            SendMessageW(status_, SB_SETTEXTW, panel, reinterpret_cast<LPARAM>(text.c_str()));
+    for (std::size_t panel = 0; panel < frame.panels.size(); ++panel) {
+        if (changed.panels[panel].name) {
+            SendMessageW(status_, SB_SETTEXTW, panel,
+                         reinterpret_cast<LPARAM>(FromGameText(frame.panels[panel].text).c_str()));
         }
     }
-    const std::wstring hintWords = frame.hint ? FromGameText(frame.hint->words) : std::wstring();
-    if (hintWords != hintShown_) {
-        hintShown_ = hintWords;
-        SetText(hintText_, hintWords);
-        PlaceHint(window, dpi, frame);
+    if (changed.hint.Any()) {
+        hintShown_ = frame.hint ? FromGameText(frame.hint->words) : std::wstring();
+        SetWindowTextW(hintText_, hintShown_.c_str());
+        if (frame.hint) {
+            PlaceHint(window);
+        }
         InvalidateRect(hintText_, nullptr, TRUE);
         ShowWindow(hintText_, frame.hint ? SW_SHOWNA : SW_HIDE);
     }

@@ -15,8 +15,8 @@ LRESULT CALLBACK RingProc(HWND ring, UINT message, WPARAM wParam, LPARAM lParam)
 // ring (named for screen readers as the game describes it; the mouse passes through it to the
 // window), the common controls' status bar and the hint's words. It lays them out in window
 // units at the window's DPI, in the window's own font, the window as wide outside as the level
-// says, and draws the game's state in the system's colours where high contrast asks for them;
-// what changed since the last time is all that is touched, since every change of a name is an
+// says, and draws the game's state in the system's colours where high contrast asks for them.
+// It touches what the frame says changed and nothing more, since every change of a name is an
 // event a screen reader may speak.
 class BoardView {
 public:
@@ -33,11 +33,14 @@ public:
     // The system's frame at a DPI, left and right together, in window units: the level's width
     // is the window's outside, and the client area is that much narrower.
     static double FrameTwips(UINT dpi);
-    // Sizes and centres the window for its level and places the controls, when the width, the
-    // DPI or a level start asks for it.
-    void LayOut(HWND window, UINT dpi, const Frame& frame);
-    // Draws the frame: every control as it says, and what changed since the last one.
-    void Draw(HWND window, UINT dpi, const Frame& frame);
+    // Takes the frame to draw, and says what of it to touch: what changed since the frame
+    // before, or everything at a new DPI.
+    Frame::Changes Show(HWND window, UINT dpi, const Frame& frame);
+    // Sizes and centres the window for its level and places the controls, when the window's
+    // size changed or a level start placed it.
+    void LayOut(HWND window, const Frame::Changes& changed);
+    // Draws what changed of the frame.
+    void Draw(HWND window, const Frame::Changes& changed);
     // The frame drawn last.
     const Frame& Shown() const { return shown_; }
     // The poles, which the window paints itself beneath the rings.
@@ -55,16 +58,11 @@ private:
     std::array<HWND, 4> options_{};
     HWND status_ = nullptr;
     HWND hintText_ = nullptr;
-    HFONT font_ = nullptr; // the system's message font at the laid-out DPI
-    // What was last laid out and drawn.
-    int laidOutWidth_ = 0;
-    UINT laidOutDpi_ = 0;
-    UINT drawnDpi_ = 0;
-    int paintedBoard_ = -1;
-    int hintedRing_ = 0;
-    std::array<std::wstring, 3> panels_;
-    std::wstring hintShown_;
-    void PlaceHint(HWND window, UINT dpi, const Frame& frame);
+    HFONT font_ = nullptr;   // the system's message font at the laid-out DPI
+    UINT dpi_ = 0;           // the DPI the controls are laid out and drawn at
+    std::wstring hintShown_; // the hint's words, as its box draws them
+    // The hint's box, as tall as its words need.
+    void PlaceHint(HWND window);
 };
 
 } // namespace pylons

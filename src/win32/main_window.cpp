@@ -99,25 +99,25 @@ void Win32MainWindow::Refresh() {
     }
     ReadScreen();
     const Frame frame = input_.TakeFrame(IsWindowVisible(window_) != FALSE);
-    board_.LayOut(window_, dpi_, frame);
-    board_.Draw(window_, dpi_, frame);
-    drag_.Show(frame, dpi_);
-    if (frame.enabled != enabledShown_) {
-        enabledShown_ = frame.enabled;
+    const Frame::Changes changed = board_.Show(window_, dpi_, frame);
+    board_.LayOut(window_, changed);
+    board_.Draw(window_, changed);
+    drag_.Show(frame, changed.outline, dpi_);
+    if (changed.enabled) {
         ShowEnabled(GetMenu(window_), frame);
     }
     for (int beep = 0; beep < frame.beeps; ++beep) {
         MessageBeep(MB_OK);
     }
     liveRegion_.Say(frame.said);
-    if (frame.gliding) {
+    if (frame.Gliding()) {
         // A ring glides: the next frames at about the screen's rate, until it lands.
         if (!frameTimer_) {
             SetTimer(window_, kWakeTimer, kFrameMs, nullptr);
             frameTimer_ = true;
         }
     } else if (frame.wakeMs) {
-        SetTimer(window_, kWakeTimer, static_cast<UINT>(std::max(*frame.wakeMs, 1)), nullptr);
+        SetTimer(window_, kWakeTimer, static_cast<UINT>(*frame.wakeMs), nullptr);
         frameTimer_ = false;
     } else {
         KillTimer(window_, kWakeTimer);

@@ -30,8 +30,8 @@ public:
     HACCEL Accelerators() const { return accelerators_; }
     // A saved game the player opened the game with.
     void Open(const std::filesystem::path& file);
-    // What the game says of the window now, for the checks that drive it from inside.
-    const PlayerInput& Input() const { return input_; }
+    // The frame drawn last, for the checks that drive the window from inside.
+    const Frame& Shown() const { return board_.Shown(); }
     // The time the game counts, from a clock a check moves by hand.
     void SetClock(std::function<std::int64_t()> now) { desktop_.SetClock(std::move(now)); }
 
@@ -57,7 +57,6 @@ private:
     HWND window_ = nullptr;
     HACCEL accelerators_ = nullptr;
     UINT dpi_ = 96;
-    std::optional<std::array<bool, kCommands>> enabledShown_; // the menus' items as last shown
     bool created_ = false;
     bool closing_ = false;
     // The monitor's work area and the frame's width are read again only once something may have

@@ -32,7 +32,7 @@ void RingDrag::Create(HWND window, HINSTANCE instance) {
                                nullptr, instance, nullptr);
 }
 
-void RingDrag::Show(const Frame& frame, UINT dpi) {
+void RingDrag::Show(const Frame& frame, const Frame::Change& changed, UINT dpi) {
     const auto& lift = frame.outline;
     if (!lift || lift->held) {
         Release(); // Escape, or the game ended the drag: the mouse is free again
@@ -40,18 +40,22 @@ void RingDrag::Show(const Frame& frame, UINT dpi) {
         SetCapture(window_);
     }
     if (!lift) {
-        Hide();
+        if (changed.shown) {
+            Hide();
+        }
         return;
     }
     const int width = TwipsToPixels(lift->box.width, dpi);
     const int height = TwipsToPixels(lift->box.height, dpi);
     const int left = TwipsToPixels(lift->box.left, dpi);
     const int top = TwipsToPixels(lift->box.top, dpi);
-    if (lift->ring == ring_ && IsWindowVisible(outline_)) {
-        SetWindowPos(outline_, HWND_TOP, left, top, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
-        return; // a drag moves it; nothing else about it changes
+    if (!changed.look && !changed.shown && !changed.name) {
+        if (changed.box) {
+            // A drag moves it; nothing else about it changes.
+            SetWindowPos(outline_, HWND_TOP, left, top, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
+        }
+        return;
     }
-    ring_ = lift->ring;
     // Only the frame shows: the board stays visible through it.
     HRGN edge = CreateRectRgn(0, 0, width, height);
     HRGN inside = CreateRectRgn(2, 2, width - 2, height - 2);
@@ -64,10 +68,6 @@ void RingDrag::Show(const Frame& frame, UINT dpi) {
 }
 
 void RingDrag::Hide() {
-    ring_ = 0;
-    if (!IsWindowVisible(outline_)) {
-        return;
-    }
     // The rings and poles it lay over are drawn again where its frame was.
     RECT covered{};
     GetWindowRect(outline_, &covered);

@@ -15,9 +15,9 @@ class RingDrag {
 public:
     void Create(HWND window, HINSTANCE instance);
 
-    // Draws the lift as the game says: the outline at its place, the capture taken for a ring
-    // the mouse holds and given back once it holds none.
-    void Show(const Frame& frame, UINT dpi);
+    // Draws the lift as the game says, what `changed` of it: the outline at its place, the
+    // capture taken for a ring the mouse holds and given back once it holds none.
+    void Show(const Frame& frame, const Frame::Change& changed, UINT dpi);
     // Whether a lost capture is one the game gave back itself.
     bool Releasing() const { return releasing_; }
 
@@ -27,7 +27,6 @@ private:
 
     HWND window_ = nullptr;
     HWND outline_ = nullptr;
-    int ring_ = 0; // the ring the outline was made for
     bool releasing_ = false;
 };
 

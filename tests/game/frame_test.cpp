@@ -14,6 +14,8 @@
 #include <array>
 #include <functional>
 #include <ostream>
+#include <string>
+#include <utility>
 
 namespace pylons {
 
@@ -77,7 +79,7 @@ TEST_P(GlidingMoves, GoUpAcrossAndDownInTheirTime) {
     for (std::size_t quarter = 0; quarter < 5; ++quarter) {
         const Frame frame = input.TakeFrame();
         EXPECT_EQ(frame.rings[0].box, GetParam().boxes[quarter]) << quarter << " quarters";
-        EXPECT_EQ(frame.gliding, quarter < 4) << quarter << " quarters";
+        EXPECT_EQ(frame.Gliding(), quarter < 4) << quarter << " quarters";
         Later(kGlide / 4);
     }
     EXPECT_EQ(RingBox(2), (Box{402.5, 3360, 375, 375})) << "the ring beneath stays";
@@ -118,7 +120,7 @@ TEST_F(Glides, ADragLandsAtOnce) {
     input.PointerUp(3337.5, 300);
     const Frame frame = input.TakeFrame();
     EXPECT_EQ(frame.rings[0].box, kOnPole3);
-    EXPECT_FALSE(frame.gliding);
+    EXPECT_FALSE(frame.Gliding());
 }
 
 TEST_F(Glides, RestartTakesEveryRingThatMovedHome) {
@@ -126,7 +128,7 @@ TEST_F(Glides, RestartTakesEveryRingThatMovedHome) {
     input.Run(Command::Restart);
     Later(kGlide / 2);
     const Frame frame = input.TakeFrame();
-    EXPECT_TRUE(frame.gliding);
+    EXPECT_TRUE(frame.Gliding());
     EXPECT_EQ(frame.rings[0].box.top, 105) << "ring 1 crosses over the poles";
     EXPECT_EQ(frame.rings[2].box, (Box{342.5, 3720, 495, 375})) << "ring 3 never left";
     EXPECT_EQ(LayoutOf(f.game), (Layout{{{3, 2, 1}, {}, {}, {}}})) << "the tower stands at once";
@@ -155,7 +157,7 @@ TEST_P(InputsInAGlide, LandTheRingThenApply) {
     input.Key(GameKey::Pole1);
     input.Key(GameKey::Pole3);
     Later(kGlide / 2);
-    ASSERT_TRUE(input.TakeFrame().gliding);
+    ASSERT_TRUE(input.TakeFrame().Gliding());
     GetParam().input(input);
     const Frame frame = input.TakeFrame();
     EXPECT_EQ(frame.rings[0].box, GetParam().ring1);
@@ -180,36 +182,35 @@ TEST_F(Glides, LessMotionLandsEveryRingAtOnce) {
     input.Key(GameKey::Pole3);
     Frame frame = input.TakeFrame();
     EXPECT_EQ(frame.rings[0].box, kOnPole3);
-    EXPECT_FALSE(frame.gliding);
+    EXPECT_FALSE(frame.Gliding());
     input.Run(Command::Undo);
     Later(kGlide / 2);
     frame = input.TakeFrame();
     EXPECT_EQ(frame.rings[0].box, kOnTower);
-    EXPECT_FALSE(frame.gliding);
+    EXPECT_FALSE(frame.Gliding());
 
     // Asked for while a ring glides, it lands it.
     input.SetLessMotion(false);
     input.Run(Command::Redo);
     Later(kGlide / 2);
-    ASSERT_TRUE(input.TakeFrame().gliding);
+    ASSERT_TRUE(input.TakeFrame().Gliding());
     input.SetLessMotion(true);
     EXPECT_EQ(RingBox(1), kOnPole3);
 }
 
 TEST_F(Glides, TheGameWakesForFramesOnlyWhileARingGlides) {
     Frame frame = input.TakeFrame();
-    EXPECT_FALSE(frame.gliding);
+    EXPECT_FALSE(frame.Gliding());
     EXPECT_FALSE(frame.wakeMs) << "an idle game never wakes";
     input.Key(GameKey::Pole1);
     input.Key(GameKey::Pole3);
     frame = input.TakeFrame();
-    EXPECT_TRUE(frame.gliding) << "the screen's next frame";
-    EXPECT_EQ(frame.wakeMs, 1000) << "and the clock's next second, which the move started";
+    EXPECT_EQ(frame.wakeMs, Frame::kNextFrame) << "the screen's next frame, before the clock's";
     Later(kGlide - 1);
-    EXPECT_TRUE(input.TakeFrame().gliding);
+    EXPECT_TRUE(input.TakeFrame().Gliding());
     Later(1);
     frame = input.TakeFrame();
-    EXPECT_FALSE(frame.gliding);
+    EXPECT_FALSE(frame.Gliding());
     EXPECT_EQ(frame.wakeMs, 1000 - kGlide);
 }
 
@@ -218,12 +219,12 @@ TEST_F(Glides, SolveKeepsItsHalfSecondAndItsRingsGlideBetween) {
     EXPECT_EQ(f.game.Moves(), 1);
     Later(kGlide);
     input.Wake();
-    EXPECT_FALSE(input.TakeFrame().gliding);
+    EXPECT_FALSE(input.TakeFrame().Gliding());
     EXPECT_EQ(f.game.Moves(), 1) << "no step before its half second";
     Later(PlayerInput::kSolveStepMs - kGlide);
     input.Wake();
     EXPECT_EQ(f.game.Moves(), 2);
-    EXPECT_TRUE(input.TakeFrame().gliding);
+    EXPECT_TRUE(input.TakeFrame().Gliding());
 }
 
 // What a frame holds.
@@ -428,7 +429,7 @@ TEST_P(LevelEnds, WithTheNextLevelsTowerStandingAtOnce) {
     GetParam().last(*this);
     const Frame frame = input.TakeFrame();
     ASSERT_EQ(frame.caption, "Pylons - Level 4");
-    EXPECT_FALSE(frame.gliding);
+    EXPECT_FALSE(frame.Gliding());
     for (int ring = 1; ring <= 4; ++ring) {
         EXPECT_EQ(frame.rings[static_cast<std::size_t>(ring - 1)].box, Slot(ring, 1, 5 - ring))
             << "ring " << ring;
@@ -460,7 +461,7 @@ TEST_F(Played, AFingersDragLandsAtOnce) {
     input.PointerUp(3337.5, 300);
     const Frame frame = input.TakeFrame();
     EXPECT_EQ(frame.rings[0].box, kOnPole3);
-    EXPECT_FALSE(frame.gliding);
+    EXPECT_FALSE(frame.Gliding());
     EXPECT_EQ(frame.panels[0].text, "Moves = 1");
 }
 
@@ -621,6 +622,122 @@ INSTANTIATE_TEST_SUITE_P(LevelThree, PutOnItsOwnPole,
                                                        test.input.PointerUp(667.5, 300);
                                                    }}),
                          testing::ByWhat());
+
+// What a frame says changed since the one before, part by part, listed as "rings[0].box" and so
+// on, so that a row reads what a frontend would touch.
+std::string ChangedParts(const Frame::Changes& changed) {
+    std::string parts;
+    const auto add = [&parts](const std::string& part) {
+        parts += (parts.empty() ? "" : " ") + part;
+    };
+    const auto change = [&add](const std::string& part, const Frame::Change& c) {
+        if (c == Frame::Change{true, true, true, true}) {
+            add(part);
+            return;
+        }
+        for (const auto& [on, what] : {std::pair{c.box, ".box"}, std::pair{c.look, ".look"},
+                                       std::pair{c.name, ".name"}, std::pair{c.shown, ".shown"}}) {
+            if (on) {
+                add(part + what);
+            }
+        }
+    };
+    const auto list = [&change](const std::string& part, const auto& changes) {
+        for (std::size_t i = 0; i < changes.size(); ++i) {
+            change(part + "[" + std::to_string(i) + "]", changes[i]);
+        }
+    };
+    for (const auto& [on, what] :
+         {std::pair{changed.caption, "caption"}, std::pair{changed.size, "size"},
+          std::pair{changed.board, "board"}, std::pair{changed.statusBar, "statusBar"},
+          std::pair{changed.enabled, "enabled"}, std::pair{changed.question, "question"}}) {
+        if (on) {
+            add(what);
+        }
+    }
+    list("rings", changed.rings);
+    list("poles", changed.poles);
+    list("options", changed.options);
+    list("panels", changed.panels);
+    change("hint", changed.hint);
+    change("outline", changed.outline);
+    return parts;
+}
+
+// What a frontend is handed to touch after each input, from a frame it painted of level 3's
+// start, where nothing has happened since.
+struct ChangeCase {
+    const char* what;
+    std::function<void(Played&)> act;
+    std::string changed;
+};
+
+void PrintTo(const ChangeCase& row, std::ostream* out) {
+    *out << row.what;
+}
+
+class FrameChanges : public Played, public ::testing::WithParamInterface<ChangeCase> {};
+
+TEST_P(FrameChanges, AreWhatTheInputChangedAndNothingMore) {
+    input.TakeFrame();
+    GetParam().act(*this);
+    const Frame frame = input.TakeFrame();
+    EXPECT_EQ(ChangedParts(frame.changed), GetParam().changed) << frame.board;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LevelThree, FrameChanges,
+    ::testing::Values(ChangeCase{"nothing", [](Played&) {}, ""},
+                      ChangeCase{"a press outside the rings",
+                                 [](Played& play) { play.input.PointerDown(3337.5, 300); }, ""},
+                      ChangeCase{"a ring held by its pole's key",
+                                 [](Played& play) { play.input.Key(GameKey::Pole1); }, "outline"},
+                      ChangeCase{"a glide's later frame",
+                                 [](Played& play) {
+                                     play.Keys(1, 3);
+                                     play.input.TakeFrame();
+                                     play.Later(kGlide / 4);
+                                 },
+                                 "rings[0].box"},
+                      ChangeCase{"a glide's last frame",
+                                 [](Played& play) {
+                                     play.Keys(1, 3);
+                                     play.input.TakeFrame();
+                                     play.Later(kGlide);
+                                 },
+                                 "board rings[0].box"},
+                      ChangeCase{"a mouse's drag over pole 3",
+                                 [](Played& play) {
+                                     play.input.PointerDown(590, 3187.5);
+                                     play.input.PointerMove(3337.5, 300, true);
+                                 },
+                                 "options[0].look options[2].look outline"},
+                      ChangeCase{"a tick of the clock",
+                                 [](Played& play) {
+                                     play.Keys(1, 3);
+                                     play.Later(1000);
+                                     play.input.TakeFrame();
+                                     play.Later(1000);
+                                     play.input.Wake();
+                                 },
+                                 "panels[2].name"},
+                      ChangeCase{"a hint", [](Played& play) { play.input.Run(Command::Hint); },
+                                 "rings[0].look poles[2].look hint"},
+                      ChangeCase{"the About window, which a page answers later",
+                                 [](Played& play) {
+                                     play.desktop.answerLater = true;
+                                     play.input.Run(Command::About);
+                                 },
+                                 "enabled question"},
+                      ChangeCase{"the About window closed",
+                                 [](Played& play) {
+                                     play.desktop.answerLater = true;
+                                     play.input.Run(Command::About);
+                                     play.input.TakeFrame();
+                                     play.input.Answer({});
+                                 },
+                                 "enabled question"}),
+    testing::ByWhat());
 
 } // namespace
 } // namespace pylons

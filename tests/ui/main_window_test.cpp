@@ -207,7 +207,8 @@ private:
         const QString text = Panel(1);
         return text.mid(text.lastIndexOf(QLatin1Char(' ')) + 1).toDouble();
     }
-    // Whether the clock runs: it wakes the game every second, where no hint or Solve does.
+    // Whether the clock runs: it wakes the game every second, where no hint or Solve does, and
+    // no glide, which wakes it sooner.
     bool ClockRuns() const { return Shown().wakeMs.has_value() && !Shown().hint && !Solving(); }
     // Solve runs while it cannot be chosen again and a hint still can.
     bool Solving() const {
@@ -1160,6 +1161,7 @@ private slots:
         QTRY_COMPARE(TopRingName(1), QStringLiteral("picRing1"));
         QCOMPARE(Panel(1), QStringLiteral("Moves 0"));
         QCOMPARE(Panel(3), QStringLiteral("0:00:00"));
+        QTRY_VERIFY(!Shown().Gliding()); // the rings home, the game wakes for nothing
         QVERIFY(!ClockRuns());
         QVERIFY(!window_->findChild<QAction*>(QStringLiteral("mnuUndo"))->isEnabled());
     }

@@ -123,12 +123,20 @@ void MenusShow(const pylons::Win32MainWindow& window, const std::vector<Command>
         for (const Command o : off) {
             expectedOff = expectedOff || o == command;
         }
-        if (greyed != expectedOff || greyed == window.Input().Enabled(command)) {
+        const bool enabled = window.Shown().enabled[static_cast<std::size_t>(c)];
+        if (greyed != expectedOff || greyed == enabled) {
             std::printf("  %s: command %d is %s\n", situation, c, greyed ? "greyed" : "enabled");
         }
         CHECK(greyed == expectedOff);
-        CHECK(greyed != window.Input().Enabled(command));
+        CHECK(greyed != enabled);
     }
+}
+
+// Solve runs while the frame drawn has it greyed and a hint still to be had.
+bool Solving(const pylons::Win32MainWindow& window) {
+    const auto& enabled = window.Shown().enabled;
+    return enabled[static_cast<std::size_t>(Command::Hint)] &&
+           !enabled[static_cast<std::size_t>(Command::Solve)];
 }
 
 // Solve started, then stopped by what the player does: the move it made at once stays the last,
@@ -136,13 +144,13 @@ void MenusShow(const pylons::Win32MainWindow& window, const std::vector<Command>
 void SolveStopsBy(const pylons::Win32MainWindow& window, const Board& board,
                   const std::function<void()>& act, const char* what) {
     Choose(window.Handle(), Command::Solve);
-    CHECK(window.Input().Solving());
+    CHECK(Solving(window));
     MenusShow(window, {Command::Redo, Command::Solve}, "while Solve plays");
     act();
-    if (window.Input().Solving()) {
+    if (Solving(window)) {
         std::printf("  Solve went on after %s\n", what);
     }
-    CHECK(!window.Input().Solving());
+    CHECK(!Solving(window));
     MenusShow(window, {Command::Redo}, "after Solve stopped");
     // Two ticks of the clock: a whole second and more, two of Solve's steps, have passed.
     const std::wstring moves = board.Panel(0);

@@ -12,8 +12,9 @@
 namespace pylons {
 
 // Everything a frontend draws and says after a call on PlayerInput, as one plain value: it
-// paints what this holds, says what it says, and wakes the game when it asks. A frontend works
-// out no box, no width and no flag of the game's for itself.
+// paints what `changed` says changed of what this holds, says what it says, and wakes the game
+// when it asks. A frontend works out no box, no width, no flag of the game's and no difference
+// from what it painted before for itself.
 struct Frame {
     struct Ring {
         Box box; // where it is drawn now: gliding, somewhere between two places
@@ -98,14 +99,51 @@ struct Frame {
     // HiScore.Dat was written: a page, whose files live in memory, stores it in the browser.
     bool scoresWritten = false;
 
-    // When to wake the game: at the screen's next frame while a ring glides, else after
-    // `wakeMs`, else never.
-    bool gliding = false;
+    // When to wake the game, in milliseconds from now; kNextFrame, at the screen's next frame,
+    // while a ring glides; nothing when it has nothing to do by itself.
+    static constexpr int kNextFrame = 0;
     std::optional<int> wakeMs;
 
     // The question that waits for the player; nothing when none does.
     std::optional<Asked> question;
     bool unloaded = false; // the game is over: the frontend closes
+
+    // What one part of the frame changed since the frame handed before.
+    struct Change {
+        bool box = false;   // moved or resized
+        bool look = false;  // its colours, its hint's frame or light, its mark, held or carried
+        bool name = false;  // what a screen reader reads of it, or the words it shows
+        bool shown = false; // shown or hidden
+        bool Any() const { return box || look || name || shown; }
+        friend bool operator==(const Change&, const Change&) = default;
+    };
+    // What the frame changed since the one handed before, part by part: a frontend touches
+    // these and nothing else, since a toolkit's call costs a look at the window and every new
+    // name is an event a screen reader may speak. The first frame changes everything, and so
+    // does All(), for a frontend that must draw everything again (a new DPI, a new fit).
+    struct Changes {
+        bool caption = false;
+        bool size = false;  // the client area, or the window's outside
+        bool board = false; // the board's words, or whether rings glide
+        std::array<Change, 9> rings{};
+        std::array<Change, 4> poles{};
+        std::array<Change, 4> options{};
+        bool statusBar = false;
+        std::array<Change, 3> panels{}; // a panel's box, or its text as its name
+        Change hint;                    // its box, its words as its name
+        Change outline;
+        bool enabled = false;  // the menus' items
+        bool question = false; // a question asked, or the one that waited answered
+        static Changes All();
+        friend bool operator==(const Changes&, const Changes&) = default;
+    };
+    Changes changed;
+
+    // A ring glides: the game wakes at the screen's next frame.
+    bool Gliding() const { return wakeMs == kNextFrame; }
 };
+
+// What changed from one frame to the next, everything where there was none before.
+Frame::Changes ChangesBetween(const Frame* before, const Frame& now);
 
 } // namespace pylons

@@ -52,9 +52,10 @@ public:
     // The window now stands on a screen of this size: the next level is centred on it.
     void SetScreen(ScreenSize screen);
 
-    // Everything to draw and say now. What was said and beeped since the last frame comes once;
-    // the words wait while the frontend says its window does not show yet (`shows`): nobody
-    // could hear them then, and they come, all in order, with the first frame that does.
+    // Everything to draw and say now, and what changed since the frame taken before, which the
+    // frontend has painted. What was said and beeped since then comes once; the words wait while
+    // the frontend says its window does not show yet (`shows`): nobody could hear them then, and
+    // they come, all in order, with the first frame that does.
     Frame TakeFrame(bool shows = true);
     // The game the frames are made from, for checks that read it.
     const frmMain& Game() const { return game_; }
@@ -176,9 +177,9 @@ private:
     std::optional<Lift> lift_;
     Pointer pointer_ = Pointer::Mouse; // what carries the lifted ring, or taps
     bool tapping_ = false;             // a finger is down to put a held ring down
-    bool wandered_ = false;
-    int placingsShown_ = 0; // the window's placings that frames have carried            // the
-                            // carried ring has been over another pole
+    bool wandered_ = false;            // the carried ring has been over another pole
+    int placingsShown_ = 0;            // the window's placings that frames have carried
+    std::optional<Frame> handed_;      // the frame taken last, which the frontend painted
     double frameWidth_ = 0;
     // What screen readers read of the board, worked out again only when the rings moved.
     struct Described {

@@ -123,12 +123,17 @@ Frame PlayerInput::TakeFrame(bool shows) {
     TakeRelayed(frame, shows);
     frame.scoresWritten = game_.HiScoreWrites() != scoreWritesShown_;
     scoreWritesShown_ = game_.HiScoreWrites();
-    frame.gliding = !game_.Glides().empty();
-    frame.wakeMs = MsUntilWake();
+    if (!game_.Glides().empty()) {
+        frame.wakeMs = Frame::kNextFrame;
+    } else if (const std::optional<int> ms = MsUntilWake()) {
+        frame.wakeMs = std::max(1, *ms); // a time that has come is as soon as a timer can be
+    }
     if (const Question* question = Waiting()) {
         frame.question = Frame::Asked{game_.WaitingId(), *question};
     }
     frame.unloaded = game_.Unloaded;
+    frame.changed = ChangesBetween(handed_ ? &*handed_ : nullptr, frame);
+    handed_ = frame;
     return frame;
 }
 

@@ -82,93 +82,7 @@
     root.setProperty('--status-line', fitted.px(bar[1] + bar[3]) - fitted.px(bar[1]) - 2 + 'px');
   }
   const px = (twips) => fitted.px(twips) + 'px';
-  // An element's style, attribute or words written only when they change: a write of the same
-  // value still costs the browser a look at the page, and a screen reader an event.
-  const written = new WeakMap();
-  function write(element, key, value, apply) {
-    let last = written.get(element);
-    if (!last) {
-      written.set(element, (last = {}));
-    }
-    if (last[key] !== value) {
-      last[key] = value;
-      apply(value);
-    }
-  }
-  const style = (element, name, value) => write(element, name, value, (v) => {
-    element.style[name] = v;
-  });
-  const attribute = (element, name, value) => write(element, '@' + name, value,
-                                                      (v) => element.setAttribute(name, v));
-  const text = (element, value) => write(element, '#text', value, (v) => {
-    element.textContent = v;
-  });
-  const shown = (element, visible) => write(element, '#hidden', !visible, (v) => {
-    element.hidden = v;
-  });
-  // A box of the game's by its edges, each rounded on its own, so that boxes that meet in the
-  // game meet on the screen; `grow` lets the element be taller where its words need it. A ring
-  // and the outline are moved rather than placed: a glide or a drag moves them sixty times a
-  // second, and a move costs the browser no new layout.
-  const placed = new WeakMap(); // the box each element was last put in, and at which fit
-  function put(element, box, grow) {
-    const last = placed.get(element);
-    if (last && last.fitted === fitted && last.box.every((edge, i) => edge === box[i])) {
-      return;
-    }
-    placed.set(element, {fitted, box});
-    const [left, top, width, height] = box;
-    if (element.classList.contains('moves')) {
-      style(element, 'transform', `translate(${px(left)}, ${px(top)})`);
-    } else {
-      style(element, 'left', px(left));
-      style(element, 'top', px(top));
-    }
-    style(element, 'width', fitted.px(left + width) - fitted.px(left) + 'px');
-    const tall = fitted.px(top + height) - fitted.px(top) + 'px';
-    style(element, grow ? 'minHeight' : 'height', tall);
-  }
-  function make(className, role, parent) {
-    const element = document.createElement('div');
-    element.className = className;
-    if (role) {
-      element.setAttribute('role', role);
-    }
-    (parent || board).append(element);
-    element.hidden = true;
-    return element;
-  }
-
-  const options = [1, 2, 3, 4].map((n) => {
-    const option = make('option', 'radio');
-    option.id = 'optPaal' + n;
-    option.setAttribute('aria-disabled', 'true');
-    return option;
-  });
-  const poles = [1, 2, 3, 4].map((n) => {
-    const pole = make('pole', 'img');
-    pole.id = 'shpPaal' + n;
-    return pole;
-  });
-  const rings = [];
-  for (let n = 1; n <= 9; ++n) {
-    const ring = make('ring moves', 'img');
-    ring.id = 'picRing' + n;
-    rings.push(ring);
-  }
-  const status = make('statusbar', 'group');
-  status.id = 'stbStatusBar';
-  status.setAttribute('aria-label', fixed.texts.statusBar);
-  const panels = [1, 2, 3].map((n) => {
-    const panel = make('panel', null, status);
-    panel.id = 'panel' + n;
-    panel.hidden = false;
-    return panel;
-  });
-  const hint = make('hint');
-  hint.id = 'hintText';
-  const outline = make('outline moves', 'img');
-  outline.id = 'dragOutline';
+  const view = PylonsBoard(board, fixed.texts.statusBar);
 
   // --- the menus ------------------------------------------------------------------------------
 
@@ -210,98 +124,67 @@
     refresh();
   }
 
-  // Draws the window as the game's state says, at the scale that fits the screen.
-  function draw() {
+  // Draws what `part` holds of the game's frame: what changed since the frame before, or all of
+  // it (the state the page keeps) once the window is fitted anew.
+  function draw(part) {
     if (!fitted || fitted.for !== state.width + state.caption) {
       refit(); // a level of the other number of poles, or a caption of other words
+      part = state;
     }
-    if (document.title !== state.caption) {
-      document.title = state.caption;
+    if ('caption' in part) {
+      document.title = part.caption;
+      $('caption').textContent = part.caption;
     }
-    text($('caption'), state.caption);
-    style(board, 'width', px(state.width));
-    style(board, 'height', px(state.height));
-    attribute(board, 'aria-label', state.board);
-    // A screen reader waits for the rings to land before it reads the board again.
-    attribute(board, 'aria-busy', String(state.gliding));
-    state.poles.forEach((pole, i) => {
-      shown(poles[i], pole.visible);
-      poles[i].classList.toggle('hinted', pole.hinted);
-      attribute(poles[i], 'aria-label', pole.name);
-      put(poles[i], pole.box);
-    });
-    state.options.forEach((option, i) => {
-      shown(options[i], option.visible);
-      attribute(options[i], 'aria-checked', String(option.selected));
-      attribute(options[i], 'aria-label', option.name);
-      put(options[i], option.box);
-    });
-    state.rings.forEach((ring, i) => {
-      const element = rings[i];
-      shown(element, ring.visible);
-      put(element, ring.box);
-      style(element, 'background', ring.colour);
-      style(element, 'borderColor', `${ring.light} ${ring.dark} ${ring.dark} ${ring.light}`);
-      element.classList.toggle('hinted', ring.hinted);
-      if (ring.visible) {
-        attribute(element, 'aria-label', ring.name);
+    if ('width' in part) {
+      board.style.width = px(part.width);
+      board.style.height = px(part.height);
+    }
+    view.draw(part, state, fitted);
+    if ('enabled' in part) {
+      part.enabled.forEach((on, command) => menus.enable(command, on));
+    }
+  }
+
+  // Takes what changed into the state the page keeps: of the board's lists, the items that did
+  // not change are null, and of an item, the hint or the lift, only what changed of it is sent.
+  const LISTS = ['rings', 'poles', 'options', 'panels'];
+  const PARTS = ['hint', 'lift'];
+  const merged = (was, now) => (was && now ? {...was, ...now} : now);
+  function merge(changed) {
+    state = state || {};
+    for (const [key, value] of Object.entries(changed)) {
+      if (LISTS.includes(key) && state[key]) {
+        value.forEach((item, i) => {
+          state[key][i] = item === null ? state[key][i] : merged(state[key][i], item);
+        });
+      } else {
+        state[key] = PARTS.includes(key) ? merged(state[key], value) : value;
       }
-    });
-    put(status, state.statusBar);
-    shown(status, true);
-    state.panels.forEach((panel, i) => {
-      text(panels[i], panel.text);
-      const [left, , width] = panel.box;
-      style(panels[i], 'width', fitted.px(left + width) - fitted.px(left) + 'px');
-    });
-    shown(hint, Boolean(state.hint));
-    if (state.hint) {
-      text(hint, state.hint.words);
-      put(hint, state.hint.box, true); // as tall as its words need where they take two lines
     }
-    if (state.lift) {
-      put(outline, state.lift.box);
-      attribute(outline, 'aria-label', state.lift.name);
-    }
-    shown(outline, Boolean(state.lift));
   }
 
   function refresh() {
-    // The game sends what changed: of a list, the items that did not are null.
     const changed = JSON.parse(game.UTF8ToString(game._pylons_state()));
-    state = state || {};
-    for (const [key, value] of Object.entries(changed)) {
-      if (Array.isArray(value) && Array.isArray(state[key])) {
-        state[key].length = value.length;
-        value.forEach((item, i) => {
-          if (item !== null) {
-            state[key][i] = item;
-          }
-        });
-      } else {
-        state[key] = value;
-      }
+    merge(changed);
+    draw(changed);
+    if (changed.said !== '') {
+      announcer.textContent = changed.said;
     }
-    draw();
-    state.enabled.forEach((on, command) => menus.enable(command, on));
-    if (state.said !== '') {
-      announcer.textContent = state.said;
-    }
-    for (let i = 0; i < state.beeps; ++i) {
+    for (let i = 0; i < changed.beeps; ++i) {
       beep();
     }
-    state.opened.forEach(shellOpen);
-    if (state.scoresWritten) {
+    changed.opened.forEach(shellOpen);
+    if (changed.scoresWritten) {
       scores.written();
     }
     clearTimeout(wakeTimer);
     cancelAnimationFrame(glideFrame);
-    if (state.gliding) {
+    if (changed.wake === 0) {
       glideFrame = requestAnimationFrame(() => call(game._pylons_wake)); // the screen's next frame
-    } else if (state.wake >= 0) {
-      wakeTimer = setTimeout(() => call(game._pylons_wake), state.wake);
+    } else if (changed.wake > 0) {
+      wakeTimer = setTimeout(() => call(game._pylons_wake), changed.wake);
     }
-    if (state.unloaded) {
+    if (changed.unloaded) {
       quit();
       return;
     }
@@ -360,7 +243,7 @@
   PylonsFit.watch(() => {
     if (state) {
       refit();
-      draw();
+      draw(state);
     }
   });
 
