@@ -9,33 +9,17 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace pylons {
 
-RingPicture::RingPicture(int number, QWidget* parent) : QWidget(parent), number_(number) {
+RingPicture::RingPicture(int number, const look::Palette& look, QWidget* parent)
+    : QWidget(parent), number_(number), look_(look) {
     setObjectName(QStringLiteral("picRing%1").arg(number));
     setAttribute(Qt::WA_TransparentForMouseEvents);
     // A move without a button that reaches the ring still goes on to the board, which ends a
     // drag whose release it did not see.
     setMouseTracking(true);
-}
-
-void RingPicture::SetColours(Rgb colour, Rgb light, Rgb dark) {
-    const auto qt = [](Rgb rgb) {
-        return QColor(rgb.red, rgb.green, rgb.blue);
-    };
-    if (qt(colour) != colour_ || qt(light) != light_ || qt(dark) != dark_) {
-        colour_ = qt(colour);
-        light_ = qt(light);
-        dark_ = qt(dark);
-        update();
-    }
-}
-
-void RingPicture::SetHinted(bool hinted) {
-    if (hinted != hinted_) {
-        hinted_ = hinted;
-        update();
-    }
 }
 
 namespace {
@@ -46,11 +30,26 @@ QColor Colour(Rgb rgb) {
 
 } // namespace
 
+void RingPicture::SetColours(Rgb colour, Rgb light, Rgb dark, Rgb frame) {
+    colour_ = Colour(colour);
+    light_ = Colour(light);
+    dark_ = Colour(dark);
+    frame_ = Colour(frame);
+    update();
+}
+
+void RingPicture::SetHinted(bool hinted) {
+    hinted_ = hinted;
+    update();
+}
+
 void RingPicture::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    const QRectF area = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     painter.fillRect(rect(), colour_);
-    // A raised edge: light above and left, dark below and right.
+    painter.setPen(QPen(Colour(look_.rim), 1));
+    painter.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
+    // Inside the rim, a raised edge: light above and left, dark below and right.
+    const QRectF area = QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5);
     painter.setPen(QPen(light_, 1));
     painter.drawLine(area.bottomLeft(), area.topLeft());
     painter.drawLine(area.topLeft(), area.topRight());
@@ -58,27 +57,51 @@ void RingPicture::paintEvent(QPaintEvent*) {
     painter.drawLine(area.topRight(), area.bottomRight());
     painter.drawLine(area.bottomRight(), area.bottomLeft());
     if (hinted_) {
-        const double inset = look::kHintFrameWidth / 2.0;
-        painter.setPen(QPen(Colour(look::kHintFrame), look::kHintFrameWidth));
+        const double inset = 1 + look::kHintFrameWidth / 2.0; // inside the rim
+        painter.setPen(QPen(frame_, look::kHintFrameWidth));
         painter.drawRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset));
     }
 }
 
 void PoleShape::SetHinted(bool hinted) {
-    if (hinted != hinted_) {
-        hinted_ = hinted;
-        update();
-    }
+    hinted_ = hinted;
+    update();
 }
 
 void PoleShape::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.fillRect(rect(), Colour(hinted_ ? look::kHintPole : look::kPole));
-    painter.setPen(Colour(look::kPoleEdge));
+    painter.fillRect(rect(), Colour(hinted_ ? look_.hintPole : look_.pole));
+    painter.setPen(Colour(look_.poleEdge));
     painter.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
 }
 
-DragOutline::DragOutline(QWidget* parent) : QWidget(parent) {
+void PoleButton::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const double size = std::min(width(), height()) - 1.0;
+    const QRectF mark(0.5, (height() - size) / 2.0, size, size);
+    painter.setPen(QPen(Colour(look_.option), 1));
+    painter.setBrush(Colour(look_.field));
+    painter.drawEllipse(mark);
+    if (isChecked()) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(Colour(look_.optionDot));
+        painter.drawEllipse(mark.adjusted(size * 0.28, size * 0.28, -size * 0.28, -size * 0.28));
+    }
+}
+
+void HintText::paintEvent(QPaintEvent* event) {
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), Colour(look_.hintBack));
+        painter.setPen(Colour(look_.hintLine));
+        painter.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
+    }
+    QLabel::paintEvent(event); // its words, in the hint's text colour its palette holds
+}
+
+DragOutline::DragOutline(const look::Palette& look, QWidget* parent)
+    : QWidget(parent), look_(look) {
     setObjectName(QStringLiteral("dragOutline"));
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_NoSystemBackground);
@@ -87,10 +110,10 @@ DragOutline::DragOutline(QWidget* parent) : QWidget(parent) {
 
 void DragOutline::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    QPen pen(Colour(look::kOutline), 1, Qt::DotLine);
+    QPen pen(Colour(look_.outline), 1, Qt::DotLine);
     painter.setPen(pen);
     painter.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
-    pen.setColor(Colour(look::kOutlineInside));
+    pen.setColor(Colour(look_.outlineInside));
     pen.setDashOffset(1);
     painter.setPen(pen);
     painter.drawRect(QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5));

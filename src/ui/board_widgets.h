@@ -1,6 +1,7 @@
 #pragma once
 
 #include "board/picture_box.h"
+#include "game/form/look.h"
 
 #include <QLabel>
 #include <QRadioButton>
@@ -17,14 +18,16 @@ inline int ToPixels(double twips) {
     return static_cast<int>(std::lround(twips / kTwipsPerPixel));
 }
 
-// A ring's picture: its colour with a raised edge. The mouse passes through it to the board.
+// A ring's picture: its colour with a raised edge inside a rim that sets it off the window. The
+// mouse passes through it to the board. `look` is the window's palette, which outlives it.
 class RingPicture final : public QWidget {
     Q_OBJECT
 public:
-    RingPicture(int number, QWidget* parent);
+    RingPicture(int number, const look::Palette& look, QWidget* parent);
     int Number() const { return number_; }
-    // Its colour, and its raised edge's: light above and left, dark below and right.
-    void SetColours(Rgb colour, Rgb light, Rgb dark);
+    // Its colour, its raised edge's (light above and left, dark below and right) and the frame
+    // a hint puts around it.
+    void SetColours(Rgb colour, Rgb light, Rgb dark, Rgb frame);
     // Drawn with a bright frame while a hint names this ring.
     void SetHinted(bool hinted);
     bool Hinted() const { return hinted_; }
@@ -34,17 +37,19 @@ protected:
 
 private:
     int number_;
+    const look::Palette& look_;
     QColor colour_;
     QColor light_;
     QColor dark_;
+    QColor frame_;
     bool hinted_ = false;
 };
 
-// A pole: a wooden post, drawn gold while a hint names it as the place for a ring.
+// A pole: a wooden post, lit while a hint names it as the place for a ring.
 class PoleShape final : public QWidget {
     Q_OBJECT
 public:
-    using QWidget::QWidget;
+    PoleShape(const look::Palette& look, QWidget* parent) : QWidget(parent), look_(look) {}
     void SetHinted(bool hinted);
     bool Hinted() const { return hinted_; }
 
@@ -52,6 +57,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    const look::Palette& look_;
     bool hinted_ = false;
 };
 
@@ -59,10 +65,13 @@ private:
 class DragOutline final : public QWidget {
     Q_OBJECT
 public:
-    explicit DragOutline(QWidget* parent);
+    DragOutline(const look::Palette& look, QWidget* parent);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+
+private:
+    const look::Palette& look_;
 };
 
 // The board, and the status bar's frame on it: for screen readers they hold only the controls a
@@ -82,10 +91,30 @@ public:
 // A pole's button above it, which shows where a dragged ring would go: for screen readers the
 // selection among the poles (a radio button, checked for the selected pole). The game keeps the
 // four as one group itself, and the player cannot click them.
+// It is drawn in the game's colours for it: its round mark, and the dot of the selected one.
 class PoleButton final : public QRadioButton {
     Q_OBJECT
 public:
-    using QRadioButton::QRadioButton;
+    PoleButton(const look::Palette& look, QWidget* parent) : QRadioButton(parent), look_(look) {}
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    const look::Palette& look_;
+};
+
+// The hint in words across the board: on its own ground, framed in the hint's line.
+class HintText final : public QLabel {
+    Q_OBJECT
+public:
+    HintText(const look::Palette& look, QWidget* parent) : QLabel(parent), look_(look) {}
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    const look::Palette& look_;
 };
 
 // Says what happened to a screen reader: a notification that shows with the words, drawn as

@@ -21,10 +21,8 @@ public:
     LinkLabel(const QString& text, std::function<void()> onClick, QWidget* parent)
         : QLabel(text, parent), onClick_(std::move(onClick)) {
         setCursor(Qt::PointingHandCursor);
-        QPalette link = palette();
-        link.setColor(QPalette::WindowText,
-                      QColor(look::kLink.red, look::kLink.green, look::kLink.blue));
-        setPalette(link);
+        // In the link colour of the game's scheme, which the application's palette holds.
+        setForegroundRole(QPalette::Link);
     }
 
 protected:

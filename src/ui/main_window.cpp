@@ -3,7 +3,8 @@
 #include "game/form/layout.h"
 #include "game/texts/texts.h"
 #include "ui/board_widgets.h"
-#include "ui/motion_setting.h"
+#include "ui/desktop_settings.h"
+#include "ui/scheme.h"
 #include "ui/text_conversion.h"
 
 #include <QAction>
@@ -50,8 +51,13 @@ MainWindow::MainWindow(const std::filesystem::path& hiScoreFile)
     }
     input_.Start(screen, (menuBar()->sizeHint().height() + ToPixels(layout::kClientHeight)) *
                              double{kTwipsPerPixel});
-    Refresh();
-    ReadMotionSetting();
+    // A desktop whose Qt theme sets a dark palette of its own asks for the dark scheme, until
+    // the desktop's settings say otherwise.
+    // (The desktop's own palette is read once, before the game ever sets one of its own.)
+    static const bool desktopDark = IsDark(QGuiApplication::palette());
+    dark_ = desktopDark;
+    SetScheme(dark_, false);
+    ReadDesktopSettings();
 }
 
 MainWindow::~MainWindow() = default;
@@ -68,6 +74,9 @@ void MainWindow::Refresh() {
     const Frame frame = input_.TakeFrame(isVisible());
     shown_ = frame;
     const Frame::Changes& changed = frame.changed;
+    if (changed.scheme) {
+        ShowScheme(frame);
+    }
     if (changed.caption) {
         setWindowTitle(FromGameText(frame.caption));
     }
@@ -147,7 +156,7 @@ void MainWindow::ShowBoard(const Frame& frame) {
         const Frame::Change& change = changed.rings[i];
         RingPicture* ring = picRing_[i];
         if (change.look) {
-            ring->SetColours(shown.colour, shown.light, shown.dark);
+            ring->SetColours(shown.colour, shown.light, shown.dark, shown.frame);
             ring->SetHinted(shown.hinted);
         }
         if (change.box) {
@@ -224,9 +233,36 @@ void MainWindow::ShowOutline(const Frame& frame) {
     }
 }
 
-void MainWindow::ReadMotionSetting() {
-    motionWatch_ = std::make_unique<QObject>();
-    WatchMotionSetting(motionWatch_.get(), [this](bool less) { input_.SetLessMotion(less); });
+void MainWindow::ShowScheme(const Frame& frame) {
+    palette_ = frame.palette;
+    // The application's palette for the dialogs to come, and the window's own for the widgets
+    // it already has.
+    const QPalette palette = QtPalette(palette_);
+    QApplication::setPalette(palette);
+    setPalette(palette);
+    QPalette hint = palette;
+    hint.setColor(QPalette::WindowText,
+                  QColor(palette_.hintText.red, palette_.hintText.green, palette_.hintText.blue));
+    hintText_->setPalette(hint);
+    update();
+}
+
+void MainWindow::SetScheme(bool dark, bool moreContrast) {
+    dark_ = dark;
+    moreContrast_ = moreContrast;
+    std::optional<look::SystemColours> system;
+    if (moreContrast) {
+        system = dark ? look::kHighContrastDark : look::kHighContrastLight;
+    }
+    input_.SetScheme(dark ? look::Scheme::Dark : look::Scheme::Light, system);
+    Refresh();
+}
+
+void MainWindow::ReadDesktopSettings() {
+    settingsWatch_ = std::make_unique<QObject>();
+    WatchMotionSetting(settingsWatch_.get(), [this](bool less) { input_.SetLessMotion(less); });
+    WatchSchemeSetting(settingsWatch_.get(), [this](bool dark) { SetScheme(dark, moreContrast_); });
+    WatchContrastSetting(settingsWatch_.get(), [this](bool more) { SetScheme(dark_, more); });
 }
 
 void MainWindow::Open(const std::filesystem::path& file) {

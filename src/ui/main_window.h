@@ -43,6 +43,9 @@ public:
     void Refresh();
     // Whether the desktop asked for less motion: no ring glides.
     bool LessMotion() const { return input_.LessMotion(); }
+    // The desktop's scheme, dark or light, and whether its player asked for more contrast: the
+    // window and its dialogs are drawn in it from the next frame on.
+    void SetScheme(bool dark, bool moreContrast);
     // The time the game counts, from a clock a check moves by hand.
     void SetClock(std::function<std::int64_t()> now) { desktop_.SetClock(std::move(now)); }
 
@@ -56,8 +59,11 @@ private:
     // main_window_layout.cpp: the controls, built as the game describes them.
     void BuildMenus();
     void BuildBoard();
-    // Asks the desktop whether its player wants less motion, and listens for a change.
-    void ReadMotionSetting();
+    // Asks the desktop whether its player wants less motion, a dark scheme or more contrast, and
+    // listens for a change.
+    void ReadDesktopSettings();
+    // The colours of the frame's scheme, for the window, its dialogs and the board.
+    void ShowScheme(const Frame& frame);
 
     void Run(Command command);
     // A mouse event on the board, in window units; true when it was the board's.
@@ -79,11 +85,14 @@ private:
     Announcer* announcer_ = nullptr;
     std::map<Command, QAction*> actions_;
     QTimer wake_; // when the game asked to be woken: its clock, its hint, Solve, a glide
-    // Owns the questions to the desktop about motion. It goes before the window's own parts, and
-    // its answers die with it: a gsettings still running when the window closes is stopped, and
-    // its last word is not heard by a window half taken down.
-    std::unique_ptr<QObject> motionWatch_;
-    Frame shown_; // the frame painted last
+    // Owns the questions to the desktop about its settings. It goes before the window's own
+    // parts, and its answers die with it: a gsettings still running when the window closes is
+    // stopped, and its last word is not heard by a window half taken down.
+    std::unique_ptr<QObject> settingsWatch_;
+    bool dark_ = false;
+    bool moreContrast_ = false;
+    look::Palette palette_ = look::kLight; // what the board's widgets are drawn in
+    Frame shown_;                          // the frame painted last
 };
 
 } // namespace pylons

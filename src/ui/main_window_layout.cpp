@@ -51,7 +51,7 @@ void MainWindow::BuildBoard() {
     setCentralWidget(board_);
 
     for (std::size_t i = 0; i < 4; ++i) {
-        auto* option = new PoleButton(board_);
+        auto* option = new PoleButton(palette_, board_);
         option->setObjectName(QStringLiteral("optPaal%1").arg(i + 1));
         option->setAccessibleName(FromGameText(texts::PoleName(static_cast<int>(i) + 1)));
         option->setEnabled(false);
@@ -62,7 +62,7 @@ void MainWindow::BuildBoard() {
         optPaal_[i] = option;
     }
     for (std::size_t i = 0; i < 4; ++i) {
-        auto* pole = new PoleShape(board_);
+        auto* pole = new PoleShape(palette_, board_);
         pole->setObjectName(QStringLiteral("shpPaal%1").arg(i + 1));
         pole->setAttribute(Qt::WA_TransparentForMouseEvents);
         pole->hide();
@@ -70,7 +70,7 @@ void MainWindow::BuildBoard() {
     }
     // Created after the poles, so that a ring covers its pole.
     for (std::size_t i = 0; i < 9; ++i) {
-        picRing_[i] = new RingPicture(static_cast<int>(i) + 1, board_);
+        picRing_[i] = new RingPicture(static_cast<int>(i) + 1, palette_, board_);
         picRing_[i]->hide();
     }
 
@@ -84,21 +84,16 @@ void MainWindow::BuildBoard() {
         panel->setIndent(2);
         panels_[i] = panel;
     }
-    outline_ = new DragOutline(board_);
+    outline_ = new DragOutline(palette_, board_);
 
     announcer_ = new Announcer(board_);
     // The hint in words, across the top of the board where the poles stand free.
-    hintText_ = new QLabel(board_);
+    hintText_ = new HintText(palette_, board_);
     hintText_->setObjectName(QStringLiteral("hintText"));
     hintText_->setAlignment(Qt::AlignCenter);
     hintText_->setWordWrap(true);
     hintText_->setAttribute(Qt::WA_TransparentForMouseEvents);
-    const auto css = [](Rgb colour) {
-        return QStringLiteral("rgb(%1, %2, %3)").arg(colour.red).arg(colour.green).arg(colour.blue);
-    };
-    hintText_->setStyleSheet(
-        QStringLiteral("background: %1; color: %2; border: 1px solid %3;")
-            .arg(css(look::kHintBack), css(look::kHintText), css(look::kHintFrame)));
+    hintText_->setContentsMargins(1, 1, 1, 1); // inside its frame
     hintText_->hide();
 }
 

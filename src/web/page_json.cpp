@@ -71,6 +71,38 @@ void WriteQuestion(Json& json, const Question& question) {
     json.End('}');
 }
 
+void WritePalette(Json& json, const look::Palette& palette) {
+    const std::pair<const char*, Rgb> roles[] = {
+        {"window", palette.window},
+        {"text", palette.text},
+        {"dimText", palette.dimText},
+        {"field", palette.field},
+        {"band", palette.band},
+        {"line", palette.line},
+        {"selected", palette.selected},
+        {"selectedText", palette.selectedText},
+        {"pole", palette.pole},
+        {"poleEdge", palette.poleEdge},
+        {"hintPole", palette.hintPole},
+        {"rim", palette.rim},
+        {"hintText", palette.hintText},
+        {"hintBack", palette.hintBack},
+        {"hintLine", palette.hintLine},
+        {"outline", palette.outline},
+        {"outlineInside", palette.outlineInside},
+        {"option", palette.option},
+        {"optionDot", palette.optionDot},
+        {"link", palette.link},
+        {"information", palette.information},
+        {"critical", palette.critical},
+    };
+    json.Begin('{');
+    for (const auto& [role, colour] : roles) {
+        json.Key(role).Utf8(Colour(colour));
+    }
+    json.End('}');
+}
+
 std::string StaticJson() {
     Json json;
     json.Begin('{').Key("menus").Begin('[');
@@ -125,22 +157,7 @@ std::string StaticJson() {
     Place(json, "mail", layout::about::kEmail);
     Place(json, "ok", layout::about::kOk);
     json.End('}').End('}');
-    json.Key("look").Begin('{').Key("pole").Utf8(Colour(look::kPole));
-    json.Key("poleEdge")
-        .Utf8(Colour(look::kPoleEdge))
-        .Key("hintPole")
-        .Utf8(Colour(look::kHintPole));
-    json.Key("hintFrame").Utf8(Colour(look::kHintFrame));
-    json.Key("hintFrameWidth").Number(look::kHintFrameWidth);
-    json.Key("hintText")
-        .Utf8(Colour(look::kHintText))
-        .Key("hintBack")
-        .Utf8(Colour(look::kHintBack));
-    json.Key("outline").Utf8(Colour(look::kOutline));
-    json.Key("outlineInside")
-        .Utf8(Colour(look::kOutlineInside))
-        .Key("link")
-        .Utf8(Colour(look::kLink));
+    json.Key("look").Begin('{').Key("hintFrameWidth").Number(look::kHintFrameWidth);
     json.End('}').End('}');
     return json.Str();
 }

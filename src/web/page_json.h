@@ -22,6 +22,8 @@ void Place(Json& json, std::string_view key, const Box& box);
 void Texts(Json& json, std::string_view key, const std::vector<std::string>& texts);
 // The question that waits, as the page's dialogs take it.
 void WriteQuestion(Json& json, const Question& question);
+// The colour of each role of a scheme, by the role's name.
+void WritePalette(Json& json, const look::Palette& palette);
 // What never changes while the page runs, in the language the game speaks.
 std::string StaticJson();
 

@@ -152,6 +152,36 @@ EMSCRIPTEN_KEEPALIVE void pylons_focus(int gained) {
     }
 }
 
+// The scheme the browser asks for: dark (1) or light (0), and under forced colours (a
+// high-contrast theme) the system's colours, by look::SystemColour, as "r,g,b" each, joined by
+// ";"; null where none are forced.
+EMSCRIPTEN_KEEPALIVE void pylons_scheme(int dark, const char* system) {
+    std::optional<look::SystemColours> colours;
+    if (system != nullptr) {
+        look::SystemColours read{};
+        std::size_t count = 0;
+        int r = 0;
+        int g = 0;
+        int b = 0;
+        const char* at = system;
+        int used = 0;
+        while (count < read.size() && std::sscanf(at, "%d,%d,%d%n", &r, &g, &b, &used) == 3) {
+            const auto byte = [](int value) {
+                return static_cast<std::uint8_t>(value < 0 ? 0 : value > 255 ? 255 : value);
+            };
+            read[count++] = {byte(r), byte(g), byte(b)};
+            at += used;
+            if (*at == ';') {
+                ++at;
+            }
+        }
+        if (count == read.size()) {
+            colours = read;
+        }
+    }
+    game->input.SetScheme(dark != 0 ? look::Scheme::Dark : look::Scheme::Light, colours);
+}
+
 EMSCRIPTEN_KEEPALIVE void pylons_wake() {
     game->input.Wake();
 }
@@ -180,6 +210,10 @@ EMSCRIPTEN_KEEPALIVE const char* pylons_state() {
     const Frame::Changes& changed = frame.changed;
     Json json;
     json.Begin('{');
+    if (changed.scheme) {
+        json.Key("dark").Bool(frame.scheme == look::Scheme::Dark).Key("palette");
+        WritePalette(json, frame.palette);
+    }
     if (changed.caption) {
         json.Key("caption").Text(frame.caption);
     }
@@ -192,7 +226,8 @@ EMSCRIPTEN_KEEPALIVE const char* pylons_state() {
     }
     List(json, "rings", frame.rings, changed.rings, [](Json& out, const Frame::Ring& ring) {
         out.Key("colour").Utf8(Colour(ring.colour)).Key("light").Utf8(Colour(ring.light));
-        out.Key("dark").Utf8(Colour(ring.dark)).Key("hinted").Bool(ring.hinted);
+        out.Key("dark").Utf8(Colour(ring.dark)).Key("frame").Utf8(Colour(ring.frame));
+        out.Key("hinted").Bool(ring.hinted);
     });
     List(json, "poles", frame.poles, changed.poles,
          [](Json& out, const Frame::Pole& pole) { out.Key("hinted").Bool(pole.hinted); });

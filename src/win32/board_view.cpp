@@ -18,6 +18,27 @@ constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBO
 
 } // namespace
 
+namespace {
+
+// Fills a rectangle with a colour of the game's.
+void Fill(HDC dc, const RECT& area, Rgb colour) {
+    HBRUSH brush = CreateSolidBrush(Colour(colour));
+    FillRect(dc, &area, brush);
+    DeleteObject(brush);
+}
+
+// A frame `width` pixels wide just inside a rectangle.
+void Outline(HDC dc, RECT area, Rgb colour, int width = 1) {
+    HBRUSH brush = CreateSolidBrush(Colour(colour));
+    for (int inset = 0; inset < width; ++inset) {
+        FrameRect(dc, &area, brush);
+        InflateRect(&area, -1, -1);
+    }
+    DeleteObject(brush);
+}
+
+} // namespace
+
 LRESULT CALLBACK RingProc(HWND ring, UINT message, WPARAM wParam, LPARAM lParam) {
     const auto* view = reinterpret_cast<const BoardView*>(GetWindowLongPtrW(ring, GWLP_USERDATA));
     if (message == WM_NCHITTEST) {
@@ -61,6 +82,9 @@ double BoardView::FrameTwips(UINT dpi) {
 
 Frame::Changes BoardView::Show(HWND window, UINT dpi, const Frame& frame) {
     shown_ = frame;
+    if (frame.changed.scheme) {
+        RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+    }
     if (dpi == dpi_) {
         return frame.changed;
     }
@@ -145,12 +169,13 @@ bool BoardView::DrawHint(const DRAWITEMSTRUCT& item) const {
     if (item.hwndItem != hintText_) {
         return false;
     }
+    const look::Palette& look = shown_.palette;
     RECT area = item.rcItem;
-    FillRect(item.hDC, &area, GetSysColorBrush(COLOR_INFOBK));
-    FrameRect(item.hDC, &area, GetSysColorBrush(COLOR_WINDOWFRAME));
+    Fill(item.hDC, area, look.hintBack);
+    Outline(item.hDC, area, look.hintLine);
     HGDIOBJ old =
         SelectObject(item.hDC, font_ != nullptr ? font_ : GetStockObject(DEFAULT_GUI_FONT));
-    SetTextColor(item.hDC, GetSysColor(COLOR_INFOTEXT));
+    SetTextColor(item.hDC, Colour(look.hintText));
     SetBkMode(item.hDC, TRANSPARENT);
     RECT words{area.left + 4, 0, area.right - 4, 0};
     DrawTextW(item.hDC, hintShown_.c_str(), -1, &words, DT_CALCRECT | DT_WORDBREAK | DT_CENTER);
@@ -162,6 +187,18 @@ bool BoardView::DrawHint(const DRAWITEMSTRUCT& item) const {
     DrawTextW(item.hDC, hintShown_.c_str(), -1, &words, DT_WORDBREAK | DT_CENTER);
     SelectObject(item.hDC, old);
     return true;
+}
+
+HBRUSH BoardView::GroundBrush() {
+    const COLORREF ground = Colour(shown_.palette.window);
+    if (groundBrush_ == nullptr || groundColour_ != ground) {
+        if (groundBrush_ != nullptr) {
+            DeleteObject(groundBrush_);
+        }
+        groundBrush_ = CreateSolidBrush(ground);
+        groundColour_ = ground;
+    }
+    return groundBrush_;
 }
 
 void BoardView::ColoursChanged(HWND window) {
@@ -230,20 +267,23 @@ void BoardView::Draw(HWND window, const Frame::Changes& changed) {
     }
 }
 
+void BoardView::PaintGround(HDC dc, const RECT& area) const {
+    Fill(dc, area, shown_.palette.window);
+}
+
 void BoardView::PaintPoles(HDC dc, UINT dpi) const {
     const auto px = [dpi](double twips) {
         return TwipsToPixels(twips, dpi);
     };
-    const BoardColours colours = BoardColoursFor(HighContrast());
+    const look::Palette& look = shown_.palette;
     for (const Frame::Pole& shown : shown_.poles) {
         if (!shown.visible) {
             continue;
         }
         const RECT pole{px(shown.box.left), px(shown.box.top), px(shown.box.left + shown.box.width),
                         px(shown.box.top + shown.box.height)};
-        HBRUSH brush = CreateSolidBrush(shown.hinted ? colours.hintPole : colours.pole);
-        FillRect(dc, &pole, brush);
-        DeleteObject(brush);
+        Fill(dc, pole, shown.hinted ? look.hintPole : look.pole);
+        Outline(dc, pole, look.poleEdge);
     }
 }
 
@@ -253,18 +293,17 @@ void BoardView::PaintRing(HWND ring, int number) const {
     RECT area{};
     GetClientRect(ring, &area);
     const Frame::Ring& shown = shown_.rings[static_cast<std::size_t>(number - 1)];
-    HBRUSH brush = CreateSolidBrush(Colour(shown.colour));
-    FillRect(dc, &area, brush);
-    DeleteObject(brush);
-    DrawEdge(dc, &area, BDR_RAISEDINNER, BF_RECT);
+    Fill(dc, area, shown.colour);
+    // Its rim, which sets it off the window, and inside it a raised edge: light above and
+    // left, dark below and right.
+    Outline(dc, area, shown_.palette.rim);
+    const RECT inside{area.left + 1, area.top + 1, area.right - 1, area.bottom - 1};
+    Fill(dc, {inside.left, inside.top, inside.right, inside.top + 1}, shown.light);
+    Fill(dc, {inside.left, inside.top, inside.left + 1, inside.bottom}, shown.light);
+    Fill(dc, {inside.left, inside.bottom - 1, inside.right, inside.bottom}, shown.dark);
+    Fill(dc, {inside.right - 1, inside.top, inside.right, inside.bottom}, shown.dark);
     if (shown.hinted) {
-        HBRUSH frame = CreateSolidBrush(BoardColoursFor(HighContrast()).hintFrame);
-        for (int inset = 0; inset < look::kHintFrameWidth; ++inset) {
-            RECT edge = area;
-            InflateRect(&edge, -inset, -inset);
-            FrameRect(dc, &edge, frame);
-        }
-        DeleteObject(frame);
+        Outline(dc, inside, shown.frame, look::kHintFrameWidth);
     }
     EndPaint(ring, &paint);
 }

@@ -25,6 +25,9 @@ public:
         if (font_ != nullptr) {
             DeleteObject(font_);
         }
+        if (groundBrush_ != nullptr) {
+            DeleteObject(groundBrush_);
+        }
     }
     BoardView(const BoardView&) = delete;
     BoardView& operator=(const BoardView&) = delete;
@@ -43,6 +46,9 @@ public:
     void Draw(HWND window, const Frame::Changes& changed);
     // The frame drawn last.
     const Frame& Shown() const { return shown_; }
+    // The window's ground, in the scheme's colour, and a brush of it for the controls on it.
+    void PaintGround(HDC dc, const RECT& area) const;
+    HBRUSH GroundBrush();
     // The poles, which the window paints itself beneath the rings.
     void PaintPoles(HDC dc, UINT dpi) const;
     void PaintRing(HWND ring, int number) const;
@@ -61,6 +67,8 @@ private:
     HFONT font_ = nullptr;   // the system's message font at the laid-out DPI
     UINT dpi_ = 0;           // the DPI the controls are laid out and drawn at
     std::wstring hintShown_; // the hint's words, as its box draws them
+    HBRUSH groundBrush_ = nullptr;
+    COLORREF groundColour_ = 0;
     // The hint's box, as tall as its words need.
     void PlaceHint(HWND window);
 };

@@ -8,6 +8,7 @@
 #include "win32/wide_text.h"
 #include "win32/window_classes.h"
 
+#include <dwmapi.h>
 #include <windowsx.h>
 
 #include <algorithm>
@@ -16,7 +17,9 @@ namespace pylons {
 namespace {
 
 constexpr UINT_PTR kWakeTimer = 1;
-constexpr UINT kFrameMs = 16; // a gliding ring's frames, at about 60 a second
+constexpr UINT kFrameMs = 16;
+// DWMWA_USE_IMMERSIVE_DARK_MODE, which older headers do not name.
+constexpr DWORD kUseImmersiveDarkMode = 20; // a gliding ring's frames, at about 60 a second
 constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
 
 // The game's key for a key code; the digits of the number pad are pole keys too.
@@ -58,6 +61,7 @@ Win32MainWindow::Win32MainWindow(HINSTANCE instance, const std::filesystem::path
     AdjustWindowRectExForDpi(&outer, kStyle, TRUE, 0, dpi_);
     input_.SetFrameWidth(BoardView::FrameTwips(dpi_));
     ReadMotionSetting();
+    ReadScheme();
     input_.Start(
         {PixelsToTwips(work.right - work.left, dpi_), PixelsToTwips(work.bottom - work.top, dpi_)},
         PixelsToTwips(outer.bottom - outer.top, dpi_));
@@ -80,6 +84,23 @@ void Win32MainWindow::ReadMotionSetting() {
     if (SystemParametersInfoW(SPI_GETCLIENTAREAANIMATION, 0, &animate, 0) != FALSE) {
         input_.SetLessMotion(animate == FALSE);
     }
+}
+
+void Win32MainWindow::ReadScheme() {
+    const bool dark = AppsUseDarkTheme();
+    // High contrast goes before the player's scheme: every role in the theme's own colours. A
+    // set of system colours with a dark face (a classic high-contrast scheme, set by its colours
+    // alone, as wine sets one) is taken as one too.
+    std::optional<look::SystemColours> system;
+    const look::SystemColours colours = SystemColoursNow();
+    const Rgb face = colours[static_cast<std::size_t>(look::SystemColour::ButtonFace)];
+    if (HighContrast() || look::Luminance(face) < 0.2) {
+        system = colours;
+    }
+    input_.SetScheme(dark ? look::Scheme::Dark : look::Scheme::Light, system);
+    // The title bar follows, where Windows can draw it dark.
+    const BOOL darkTitle = dark && !system ? TRUE : FALSE;
+    DwmSetWindowAttribute(window_, kUseImmersiveDarkMode, &darkTitle, sizeof darkTitle);
 }
 
 void Win32MainWindow::ReadScreen() {
@@ -233,10 +254,25 @@ LRESULT Win32MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         break;
     case WM_SYSCOLORCHANGE:
     case WM_SETTINGCHANGE:
+        // A change of high contrast, of the apps' scheme ("ImmersiveColorSet") or of another
+        // setting: each is read again, and the window drawn in what they say.
         screenRead_ = false;
         ReadMotionSetting();
+        ReadScheme();
         board_.ColoursChanged(window_);
+        Refresh();
         break;
+    case WM_ERASEBKGND: {
+        RECT area{};
+        GetClientRect(window_, &area);
+        board_.PaintGround(reinterpret_cast<HDC>(wParam), area);
+        return TRUE;
+    }
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORSTATIC:
+        // The pole's buttons on the board's ground; Windows draws their marks.
+        SetBkMode(reinterpret_cast<HDC>(wParam), TRANSPARENT);
+        return reinterpret_cast<LRESULT>(board_.GroundBrush());
     case WM_DPICHANGED: {
         dpi_ = HIWORD(wParam);
         screenRead_ = false;

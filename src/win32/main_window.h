@@ -46,6 +46,9 @@ private:
     void ReadScreen();
     // Reads whether the player asked Windows for less motion: no ring glides then.
     void ReadMotionSetting();
+    // Reads the apps' scheme the player chose, light or dark, and high contrast, which goes
+    // first.
+    void ReadScheme();
 
     Win32Desktop desktop_;
     PlayerInput input_;

@@ -14,7 +14,9 @@ LRESULT CALLBACK OutlineProc(HWND outline, UINT message, WPARAM wParam, LPARAM l
         HDC dc = BeginPaint(outline, &paint);
         RECT area{};
         GetClientRect(outline, &area);
-        HBRUSH brush = CreateSolidBrush(BoardColoursFor(HighContrast()).outline);
+        const auto* drag =
+            reinterpret_cast<const RingDrag*>(GetWindowLongPtrW(outline, GWLP_USERDATA));
+        HBRUSH brush = CreateSolidBrush(drag != nullptr ? drag->Colour() : RGB(0, 0, 0));
         FillRect(dc, &area, brush);
         DeleteObject(brush);
         EndPaint(outline, &paint);
@@ -30,10 +32,15 @@ void RingDrag::Create(HWND window, HINSTANCE instance) {
     window_ = window;
     outline_ = CreateWindowExW(WS_EX_TRANSPARENT, kOutlineClass, L"", WS_CHILD, 0, 0, 0, 0, window,
                                nullptr, instance, nullptr);
+    SetWindowLongPtrW(outline_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
 }
 
 void RingDrag::Show(const Frame& frame, const Frame::Change& changed, UINT dpi) {
     const auto& lift = frame.outline;
+    if (frame.changed.scheme) {
+        colour_ = pylons::Colour(frame.palette.outline);
+        InvalidateRect(outline_, nullptr, TRUE);
+    }
     if (!lift || lift->held) {
         Release(); // Escape, or the game ended the drag: the mouse is free again
     } else if (GetCapture() != window_) {

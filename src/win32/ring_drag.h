@@ -18,6 +18,8 @@ public:
     // Draws the lift as the game says, what `changed` of it: the outline at its place, the
     // capture taken for a ring the mouse holds and given back once it holds none.
     void Show(const Frame& frame, const Frame::Change& changed, UINT dpi);
+    // The outline's colour in the scheme drawn.
+    COLORREF Colour() const { return colour_; }
     // Whether a lost capture is one the game gave back itself.
     bool Releasing() const { return releasing_; }
 
@@ -28,6 +30,7 @@ private:
     HWND window_ = nullptr;
     HWND outline_ = nullptr;
     bool releasing_ = false;
+    COLORREF colour_ = RGB(0, 0, 0);
 };
 
 } // namespace pylons

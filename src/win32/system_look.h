@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <cstddef>
+
 namespace pylons {
 
 // What Windows itself says of how things look: its high-contrast mode, the font of its dialogs,
@@ -19,23 +21,26 @@ inline COLORREF Colour(Rgb rgb) {
     return RGB(rgb.red, rgb.green, rgb.blue);
 }
 
-// What the board is drawn in beside the rings, which keep their own colours. The game's wooden
-// poles, gold hint pole and blue hint frame; under high contrast the scheme's own colours, so
-// that each shows on the board (the window's button face) whatever the scheme. The outline of a
-// lifted ring is the button text, which shows on the board in any scheme, or the highlight.
-struct BoardColours {
-    COLORREF pole;
-    COLORREF hintPole;
-    COLORREF hintFrame;
-    COLORREF outline;
-};
-inline BoardColours BoardColoursFor(bool highContrast) {
-    if (highContrast) {
-        return {GetSysColor(COLOR_BTNTEXT), GetSysColor(COLOR_HIGHLIGHT),
-                GetSysColor(COLOR_HIGHLIGHT), GetSysColor(COLOR_HIGHLIGHT)};
+// The system's colours a high-contrast theme sets, for the game to draw each role in.
+inline look::SystemColours SystemColoursNow() {
+    const int indices[] = {COLOR_WINDOW,        COLOR_WINDOWTEXT, COLOR_GRAYTEXT, COLOR_HIGHLIGHT,
+                           COLOR_HIGHLIGHTTEXT, COLOR_BTNFACE,    COLOR_BTNTEXT,  COLOR_HOTLIGHT};
+    look::SystemColours colours{};
+    for (std::size_t i = 0; i < colours.size(); ++i) {
+        const COLORREF colour = GetSysColor(indices[i]);
+        colours[i] = {GetRValue(colour), GetGValue(colour), GetBValue(colour)};
     }
-    return {Colour(look::kPole), Colour(look::kHintPole), Colour(look::kHintFrame),
-            GetSysColor(COLOR_BTNTEXT)};
+    return colours;
+}
+
+// Whether the player chose the dark scheme for apps in Windows' settings.
+inline bool AppsUseDarkTheme() {
+    DWORD light = 1;
+    DWORD size = sizeof light;
+    const LSTATUS read = RegGetValueW(
+        HKEY_CURRENT_USER, L"Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize",
+        L"AppsUseLightTheme", RRF_RT_REG_DWORD, nullptr, &light, &size);
+    return read == ERROR_SUCCESS && light == 0;
 }
 
 // The message font of the system at the DPI; the caller deletes it.

@@ -1,4 +1,5 @@
 #include "game/form/links.h"
+#include "game/form/look.h"
 #include "game/texts/texts.h"
 #include "pylons_version.h"
 #include "storage/hiscore.h"
@@ -22,6 +23,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -290,6 +292,42 @@ private:
         }
         QCOMPARE(window_->windowTitle(), QStringLiteral("Pylons - Level %1").arg(level + 1));
     }
+
+    // --- the schemes, measured in the window's own pixels ---------------------------------------
+
+    // What the window shows now, and where a widget stands in it.
+    QImage Grabbed() const { return window_->grab().toImage(); }
+    QRect In(const QWidget* widget) const {
+        return {widget->mapTo(window_.get(), QPoint(0, 0)), widget->size()};
+    }
+    static double ContrastOf(QColor a, QColor b) {
+        const auto rgb = [](QColor c) {
+            return Rgb{static_cast<std::uint8_t>(c.red()), static_cast<std::uint8_t>(c.green()),
+                       static_cast<std::uint8_t>(c.blue())};
+        };
+        return look::Contrast(rgb(a), rgb(b));
+    }
+    // The pixel of an area that stands out most from `ground`: the strokes of its words, or its
+    // edge, against what lies around them.
+    static double MostContrast(const QImage& image, const QRect& area, QColor ground) {
+        double most = 1;
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            for (int x = area.left(); x <= area.right(); ++x) {
+                most = std::max(most, ContrastOf(image.pixelColor(x, y), ground));
+            }
+        }
+        return most;
+    }
+
+    struct SchemeCase {
+        const char* name;
+        bool dark;
+        bool moreContrast;
+    };
+    static constexpr SchemeCase kSchemes[] = {{"light", false, false},
+                                              {"dark", true, false},
+                                              {"white-on-black", true, true},
+                                              {"black-on-white", false, true}};
 
 private slots:
     void init() {
@@ -680,7 +718,9 @@ private slots:
             for (const char* name : {"lblWebSite", "lblEmail"}) {
                 auto* label = w->findChild<QLabel*>(QLatin1String(name));
                 QCOMPARE(label->cursor().shape(), Qt::PointingHandCursor);
-                QCOMPARE(label->palette().color(QPalette::WindowText), QColor(0, 0, 255));
+                const Rgb link = window_->Shown().palette.link; // the scheme's link colour
+                QCOMPARE(label->palette().color(label->foregroundRole()),
+                         QColor(link.red, link.green, link.blue));
                 QTest::mouseClick(w->windowHandle(), Qt::LeftButton, {},
                                   label->mapTo(w, label->rect().center()));
             }
@@ -1211,6 +1251,159 @@ private slots:
         QCOMPARE(window_->windowTitle(), QStringLiteral("Pylons - Level 6"));
         QCOMPARE(Child("board")->width(), 356);
         QVERIFY(window_->grab().save(folder + QStringLiteral("/main-level6.png")));
+    }
+
+    // Level 9 with a ring on every pole, a hint shown and ring 1 held: every ring against the
+    // window, the poles, the hint's ring and pole against the plain ones, the held ring's
+    // outline and every text, in every scheme, measured in the window's pixels. The pictures are
+    // kept for a person to look at.
+    void everyPartShowsInEveryScheme() {
+        const QString folder = qEnvironmentVariable("PYLONS_SCREENSHOTS");
+        for (const SchemeCase& scheme : kSchemes) {
+            // A desktop that tells nothing of its scheme: the test's word is the last.
+            QTemporaryDir tools;
+            const auto onPath = OpenWithGsettings(tools, "exit 1\n");
+            window_->SetScheme(scheme.dark, scheme.moreContrast);
+            const auto nine =
+                testing::RecordOf(9, {{{9, 8, 7}, {6, 5, 4}, {3, 2}, {1}}}, 0, 0).Encode();
+            std::ofstream(Folder() / "nine.WIM", std::ios::binary)
+                .write(reinterpret_cast<const char*>(nine.data()), 118);
+            window_->Open(Folder() / "nine.WIM");
+            QTest::keyClick(window_.get(), Qt::Key_4); // ring 1 held above pole 4
+            Choose("mnuHint");
+            QTRY_VERIFY(Shown().hint.has_value() && Holding() && !Shown().Gliding());
+            const QImage image = Grabbed();
+            if (!folder.isEmpty()) {
+                QDir().mkpath(folder);
+                image.save(folder + QStringLiteral("/scheme-%1-level9.png").arg(scheme.name));
+            }
+            const look::Palette& palette = Shown().palette;
+            const QColor ground(palette.window.red, palette.window.green, palette.window.blue);
+            const auto at = [&image](QPoint point) {
+                return image.pixelColor(point);
+            };
+            const QRect board = In(Child("board"));
+            QCOMPARE(at(board.topLeft() + QPoint(2, board.height() / 2)), ground);
+            const QString what = QString::fromLatin1(scheme.name);
+            int hinted = 0;
+            for (int n = 1; n <= 9; ++n) {
+                const QRect ring = In(Child(QStringLiteral("picRing%1").arg(n).toLatin1()));
+                // Its left edge, or its right where it stands at the window's own edge.
+                const bool left = ring.left() >= 2;
+                const QPoint edge(left ? ring.left() : ring.right(), ring.center().y());
+                QVERIFY2(ContrastOf(at(edge), at(edge + QPoint(left ? -2 : 2, 0))) >= 3,
+                         qPrintable(QStringLiteral("%1: ring %2's edge").arg(what).arg(n)));
+                if (qobject_cast<RingPicture*>(Child(QStringLiteral("picRing%1").arg(n).toLatin1()))
+                        ->Hinted()) {
+                    hinted = n;
+                    const QPoint frame(ring.left() + 2, ring.center().y());
+                    const QPoint inside(ring.center().x(), ring.top() + ring.height() / 2);
+                    QVERIFY2(ContrastOf(at(frame), at(inside)) >= 3,
+                             qPrintable(what + QStringLiteral(": the hint's frame on its ring")));
+                }
+            }
+            QVERIFY2(hinted != 0, "no ring is hinted");
+            QColor plainPole;
+            QColor litPole;
+            for (int p = 1; p <= 4; ++p) {
+                auto* pole =
+                    qobject_cast<PoleShape*>(Child(QStringLiteral("shpPaal%1").arg(p).toLatin1()));
+                const QRect shape = In(pole);
+                const QPoint edge(shape.left(), shape.top() + 4);
+                QVERIFY2(ContrastOf(at(edge), at(edge - QPoint(2, 0))) >= 3,
+                         qPrintable(QStringLiteral("%1: pole %2's edge").arg(what).arg(p)));
+                (pole->Hinted() ? litPole : plainPole) =
+                    at(shape.center() - QPoint(0, shape.height() / 2 - 4));
+            }
+            // Lit by lightness, so that it shows in grey too.
+            QVERIFY2(ContrastOf(litPole, plainPole) >= 2,
+                     qPrintable(what + QStringLiteral(": the lit pole against a plain one")));
+            // The selected button above pole 1 against a plain one.
+            const QPoint selected = In(Child("optPaal1")).center();
+            const QPoint plain = In(Child("optPaal2")).center();
+            QVERIFY2(ContrastOf(at(selected), at(plain)) >= 3,
+                     qPrintable(what + QStringLiteral(": the selected button")));
+            const QRect outline = In(Child("dragOutline"));
+            QVERIFY2(MostContrast(image, QRect(outline.topLeft(), QSize(outline.width(), 1)),
+                                  ground) >= 3,
+                     qPrintable(what + QStringLiteral(": the held ring's outline")));
+            for (const char* words : {"panel1", "panel2", "panel3"}) {
+                const QRect panel = In(Child(words)).adjusted(3, 3, -3, -3);
+                QVERIFY2(MostContrast(image, panel, at(panel.topLeft())) >= 4.5,
+                         qPrintable(what + QStringLiteral(": the words of ") + words));
+            }
+            const QRect hint = In(Child("hintText")).adjusted(2, 2, -2, -2);
+            QVERIFY2(MostContrast(image, hint, at(hint.topLeft())) >= 4.5,
+                     qPrintable(what + QStringLiteral(": the hint's words")));
+
+            // The small windows in the same scheme: their ground the window's, their words
+            // standing out from it.
+            ModalScript script;
+            const auto dialog = [&](const char* name) {
+                return [&, name](QWidget* w) {
+                    const QImage shot = w->grab().toImage();
+                    if (!folder.isEmpty()) {
+                        shot.save(folder + QStringLiteral("/scheme-%1-%2.png").arg(what, name));
+                    }
+                    QCOMPARE(shot.pixelColor(2, 2), ground);
+                    for (QLabel* label : w->findChildren<QLabel*>()) {
+                        if (label->isVisible() && !label->text().isEmpty()) {
+                            const QRect area(label->mapTo(w, QPoint(0, 0)), label->size());
+                            QVERIFY2(MostContrast(shot, area, shot.pixelColor(area.topLeft())) >=
+                                         4.5,
+                                     qPrintable(what + QStringLiteral(": ") + label->text()));
+                        }
+                    }
+                    qobject_cast<QDialog*>(w)->accept();
+                };
+            };
+            script.Then(dialog("hiscore"));
+            Choose("mnuHiScore");
+            script.Then(dialog("about"));
+            Choose("mnuAbout");
+            window_.reset();
+        }
+    }
+
+    // The desktop's scheme followed as it changes, through the settings portal: the next frame
+    // is drawn in it, the board's ground first of all.
+    void schemeFollowsThePortal() {
+        if (!FakePortal::Available()) {
+            QSKIP("needs a session bus of its own, as the ui_portal run has");
+        }
+        FakePortal portal({QStringLiteral("org.freedesktop.appearance color-scheme u 1"),
+                           QStringLiteral("org.freedesktop.appearance contrast u 0")});
+        QVERIFY(portal.Ready());
+        Open();
+        const auto ground = [this] {
+            const QRect board = In(Child("board"));
+            return Grabbed().pixelColor(board.topLeft() + QPoint(2, board.height() / 2));
+        };
+        QTRY_COMPARE(Shown().scheme, look::Scheme::Dark);
+        QCOMPARE(ground(), QColor(32, 32, 32));
+        QVERIFY(portal.Set(QStringLiteral("org.freedesktop.appearance color-scheme u 2")));
+        QTRY_COMPARE(Shown().scheme, look::Scheme::Light);
+        QCOMPARE(ground(), QColor(240, 240, 240));
+        QVERIFY(portal.Set(QStringLiteral("org.freedesktop.appearance contrast u 1")));
+        QTRY_COMPARE(Shown().palette, look::FromSystem(look::kHighContrastLight));
+        QCOMPARE(ground(), QColor(255, 255, 255));
+        QVERIFY(portal.Set(QStringLiteral("org.freedesktop.appearance color-scheme u 1")));
+        QTRY_COMPARE(Shown().palette, look::FromSystem(look::kHighContrastDark));
+        QCOMPARE(ground(), QColor(0, 0, 0));
+    }
+
+    // A desktop without a settings portal: GNOME's colour scheme, from gsettings.
+    void schemeAsksGsettingsWhereTheBusHasNoPortal() {
+        if (!FakePortal::Available()) {
+            QSKIP("needs a session bus of its own, as the ui_portal run has");
+        }
+        QTemporaryDir tools;
+        const auto onPath =
+            OpenWithGsettings(tools,
+                              "[ \"$*\" = \"get org.gnome.desktop.interface color-scheme\" ] && "
+                              "echo \"'prefer-dark'\"\n",
+                              true);
+        QTRY_COMPARE(Shown().scheme, look::Scheme::Dark);
     }
 
     void theClockKeepsRunningWhileTheHighScoreWindowIsOpen() {

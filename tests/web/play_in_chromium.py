@@ -9,6 +9,8 @@ tabs at once, and the page played again with its server gone. A picture of every
   play_in_chromium.py --site build/web/site --wim-tool build/web/host/pylons_wim --out build/web/e2e"""
 
 import argparse
+import base64
+import io
 import os
 import re
 import shutil
@@ -17,6 +19,7 @@ import struct
 import subprocess
 import sys
 
+from PIL import Image
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 
@@ -529,6 +532,88 @@ class WebPlayer(Player):
         finally:
             self.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"features": []})
 
+    def step_schemes(self):
+        """The browser's scheme followed while the page runs: light, dark, and forced colours
+        (a high-contrast theme), each measured in the screen's own pixels, with a hint shown and
+        ring 1 held: every ring's rim and the poles against the board's ground, the hint's frame
+        against its ring, the lit pole against a plain one by lightness (it shows in grey), the
+        held ring's outline, and the words of the panels and the hint."""
+        self.load_page()
+        self.keys("1")  # ring 1 held above pole 1
+        self.menu("mnuGame", "mnuHint")
+        self.settled()
+        schemes = (("light", [{"name": "prefers-color-scheme", "value": "light"}]),
+                   ("dark", [{"name": "prefers-color-scheme", "value": "dark"}]),
+                   ("forced colours", [{"name": "forced-colors", "value": "active"}]))
+        try:
+            for name, features in schemes:
+                self.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"features": features})
+                dark = name == "dark"
+                self.wait_for("the page did not take up the %s scheme" % name, lambda: self.js(
+                    "return document.documentElement.style.colorScheme") ==
+                    ("dark" if dark else "light"))
+                self.after_frames(2)
+                self.shot("scheme-" + name.replace(" ", "-"))
+                self.measure_scheme(name)
+        finally:
+            self.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"features": []})
+        self.keys(Keys.ESCAPE)
+
+    def measure_scheme(self, name):
+        png = self.driver.execute_cdp_cmd("Page.captureScreenshot", {"format": "png"})["data"]
+        image = Image.open(io.BytesIO(base64.b64decode(png))).convert("RGB")
+        ratio = self.js("return window.devicePixelRatio")
+
+        def pixel(x, y):
+            return image.getpixel((int(x * ratio), int(y * ratio)))
+
+        def luminance(rgb):
+            def linear(v):
+                v /= 255
+                return v / 12.92 if v <= 0.04045 else ((v + 0.055) / 1.055) ** 2.4
+            r, g, b = (linear(v) for v in rgb)
+            return 0.2126 * r + 0.7152 * g + 0.0722 * b
+
+        def contrast(a, b):
+            la, lb = sorted((luminance(a), luminance(b)))
+            return (lb + 0.05) / (la + 0.05)
+
+        def most(box, ground):
+            left, top, width, height = box
+            return max(contrast(pixel(x, y), ground)
+                       for y in range(int(top) + 2, int(top + height) - 2)
+                       for x in range(int(left) + 2, int(left + width) - 2))
+
+        board = self.box("board")
+        ground = pixel(board[0] + 2, board[1] + board[3] / 2)
+        for n in (1, 2, 3):
+            ring = self.box("picRing%d" % n)
+            edge = pixel(ring[0] + 0.5, ring[1] + ring[3] / 2)
+            beside = pixel(ring[0] - 2, ring[1] + ring[3] / 2)
+            check(contrast(edge, beside) >= 3, "%s: ring %d's rim %r on %r" % (name, n, edge, beside))
+        hinted = self.box("picRing1")
+        frame = pixel(hinted[0] + 2.5, hinted[1] + hinted[3] / 2)
+        inside = pixel(hinted[0] + hinted[2] / 2, hinted[1] + hinted[3] / 2)
+        check(contrast(frame, inside) >= 3, "%s: the hint's frame %r on ring 1 %r" %
+              (name, frame, inside))
+        poles = [self.box("shpPaal%d" % p) for p in (1, 2, 3)]
+        for p, pole in enumerate(poles, 1):
+            edge = pixel(pole[0] + 0.5, pole[1] + 8)
+            beside = pixel(pole[0] - 2, pole[1] + 8)
+            check(contrast(edge, beside) >= 3, "%s: pole %d's edge %r on %r" % (name, p, edge, beside))
+        fills = [pixel(pole[0] + pole[2] / 2, pole[1] + 8) for pole in poles]
+        check(contrast(fills[2], fills[1]) >= 2, "%s: the lit pole %r against a plain one %r" %
+              (name, fills[2], fills[1]))
+        outline = self.box("dragOutline")
+        check(max(contrast(pixel(x, outline[1] + 0.5), ground)
+                  for x in range(int(outline[0]), int(outline[0] + outline[2])))
+              >= 3, "%s: the held ring's outline" % name)
+        for element in ("panel1", "panel3", "hintText"):
+            box = self.box(element)
+            back = pixel(box[0] + 1.5, box[1] + 1.5)
+            check(most(box, back) >= 4.5,
+                  "%s: the words of %s" % (name, element))
+
     def after_frames(self, count):
         """Returns once the page has drawn `count` of the screen's frames more."""
         self.driver.execute_async_script("""
@@ -710,6 +795,7 @@ def main():
              player.step_save_open_and_a_foreign_file,
              player.step_games_between_the_desktop_and_the_web,
              player.step_reload_keeps_the_scores, player.step_a_finger, player.step_rings_glide,
+             player.step_schemes,
              player.step_two_tabs_at_once,
              player.step_storage_that_cannot_be_read,
              player.step_escape_at_the_last_question,

@@ -376,20 +376,67 @@ void RingsGlide(pylons::Win32MainWindow& window, const Board& board) {
     window.SetClock({});
 }
 
-// Under high contrast the board beside the rings is drawn in the scheme's colours, each unlike
-// the board's own face; without it, in the game's. (Wine has no high-contrast switch, so the
-// choice is checked here rather than on the screen.)
+// Under high contrast every role of the board takes the theme's own colour for it: the ground,
+// the poles and rims in its text colour, the lit pole and the hint in its highlight. (Wine has no
+// high-contrast switch, so the choice is checked here rather than on the screen.)
 void HighContrastColours() {
-    const pylons::BoardColours high = pylons::BoardColoursFor(true);
-    const COLORREF face = GetSysColor(COLOR_BTNFACE);
-    for (COLORREF colour : {high.pole, high.hintPole, high.hintFrame, high.outline}) {
-        CHECK(colour != face);
-        CHECK(colour == GetSysColor(COLOR_BTNTEXT) || colour == GetSysColor(COLOR_HIGHLIGHT));
-    }
+    const pylons::look::SystemColours system = pylons::SystemColoursNow();
+    const pylons::look::Palette high = pylons::look::FromSystem(system);
+    const COLORREF window = GetSysColor(COLOR_WINDOW);
+    CHECK((high.window == pylons::Rgb{GetRValue(window), GetGValue(window), GetBValue(window)}));
+    CHECK(high.pole == high.text && high.rim == high.text);
+    CHECK(high.hintPole == high.selected);
     CHECK(high.hintPole != high.pole);
-    const pylons::BoardColours usual = pylons::BoardColoursFor(false);
-    CHECK(usual.pole == pylons::Colour(pylons::look::kPole));
-    CHECK(usual.hintFrame == pylons::Colour(pylons::look::kHintFrame));
+}
+
+// The apps' scheme switched to dark in Windows' settings while the game runs, and back: the next
+// frame is drawn in it, read in the window's own pixels. The ground is the scheme's, and every
+// ring's rim stands out from it.
+void SchemeFollowsTheSetting(const pylons::Win32MainWindow& window, const Board& board) {
+    HKEY key = nullptr;
+    CHECK(RegCreateKeyExW(HKEY_CURRENT_USER,
+                          L"Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize", 0,
+                          nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr) == ERROR_SUCCESS);
+    const auto colour = [](pylons::Rgb rgb) {
+        return RGB(rgb.red, rgb.green, rgb.blue);
+    };
+    const auto rgb = [](COLORREF c) {
+        return pylons::Rgb{GetRValue(c), GetGValue(c), GetBValue(c)};
+    };
+    for (const DWORD light : {DWORD{0}, DWORD{1}}) {
+        RegSetValueExW(key, L"AppsUseLightTheme", 0, REG_DWORD,
+                       reinterpret_cast<const BYTE*>(&light), sizeof light);
+        SendMessageW(board.main, WM_SETTINGCHANGE, 0,
+                     reinterpret_cast<LPARAM>(L"ImmersiveColorSet"));
+        RedrawWindow(board.main, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+        Pump();
+        const pylons::look::Palette& palette = window.Shown().palette;
+        CHECK(window.Shown().scheme ==
+              (light == 0 ? pylons::look::Scheme::Dark : pylons::look::Scheme::Light));
+        const RECT client = board.Client();
+        HDC dc = GetDC(board.main);
+        const COLORREF ground = GetPixel(dc, 2, client.bottom / 2);
+        ReleaseDC(board.main, dc);
+        if (ground != colour(palette.window)) {
+            std::printf("  the ground is %06lx, not the scheme's %06lx\n",
+                        static_cast<unsigned long>(ground),
+                        static_cast<unsigned long>(colour(palette.window)));
+        }
+        CHECK(ground == colour(palette.window));
+        for (HWND ring : board.rings) {
+            if (!IsWindowVisible(ring)) {
+                continue;
+            }
+            RECT area{};
+            GetClientRect(ring, &area);
+            HDC ringDc = GetDC(ring);
+            const COLORREF rim = GetPixel(ringDc, 0, area.bottom / 2);
+            ReleaseDC(ring, ringDc);
+            CHECK(pylons::look::Contrast(rgb(rim), palette.window) >= 3);
+        }
+    }
+    RegDeleteValueW(key, L"AppsUseLightTheme");
+    RegCloseKey(key);
 }
 
 // A ring carried over pole 2 and let go just right of the client area, over the window's frame
@@ -485,6 +532,7 @@ int main(int argc, char** argv) {
             HintWhole(board);
         }
         HighContrastColours();
+        SchemeFollowsTheSetting(window, board);
         ReleasedOverTheFrame(board);
         CaptureTakenAway(board);
         ButtonsFollowADrag(board);

@@ -67,7 +67,8 @@ int AskedId(const Frame& frame) {
 
 Frame::Changes Frame::Changes::All() {
     Changes all;
-    all.caption = all.size = all.board = all.statusBar = all.enabled = all.question = true;
+    all.scheme = all.caption = all.size = all.board = all.statusBar = all.enabled = all.question =
+        true;
     all.rings.fill(kAll);
     all.poles.fill(kAll);
     all.options.fill(kAll);
@@ -79,6 +80,9 @@ Frame::Changes Frame::Changes::All() {
 
 Frame::Changes ChangesBetween(const Frame* before, const Frame& now) {
     if (before == nullptr) {
+        return Frame::Changes::All();
+    }
+    if (before->scheme != now.scheme || before->palette != now.palette) {
         return Frame::Changes::All();
     }
     Frame::Changes changes;

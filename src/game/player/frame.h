@@ -1,6 +1,7 @@
 #pragma once
 
 #include "board/picture_box.h"
+#include "game/form/look.h"
 #include "game/player/box.h"
 #include "game/player/command.h"
 #include "game/player/desktop.h"
@@ -21,6 +22,7 @@ struct Frame {
         Rgb colour;
         Rgb light; // its raised edge, above and left
         Rgb dark;  // below and right
+        Rgb frame; // the hint's frame around it, where it is hinted
         bool visible = false;
         bool hinted = false; // the ring a hint names: framed
         std::string name;    // what a screen reader reads of it
@@ -78,6 +80,10 @@ struct Frame {
         Question question;
     };
 
+    // The scheme the system asks for, and the colours of each role in it.
+    look::Scheme scheme = look::Scheme::Light;
+    look::Palette palette = look::kLight;
+
     std::string caption;
     double width = 0; // the client area, the menu bar left out
     double height = 0;
@@ -122,6 +128,7 @@ struct Frame {
     // name is an event a screen reader may speak. The first frame changes everything, and so
     // does All(), for a frontend that must draw everything again (a new DPI, a new fit).
     struct Changes {
+        bool scheme = false; // every colour: a frontend draws everything again
         bool caption = false;
         bool size = false;  // the client area, or the window's outside
         bool board = false; // the board's words, or whether rings glide

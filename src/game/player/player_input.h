@@ -65,6 +65,12 @@ public:
     // pole, across and down, at an even speed. The move itself (its count, the clock, what is
     // said, a level's end) is made at once; any input lands a gliding ring first.
     static constexpr int kGlideMs = 200;
+    // The scheme the player's system asks for, light or dark, and its colours where a
+    // high-contrast theme gives them: the next frame is drawn in them.
+    void SetScheme(look::Scheme scheme, std::optional<look::SystemColours> system = {}) {
+        scheme_ = scheme;
+        system_ = system;
+    }
     // The player asked the system for less motion: rings land at once.
     void SetLessMotion(bool less);
     bool LessMotion() const { return game_.LessMotion; }
@@ -181,6 +187,8 @@ private:
     int placingsShown_ = 0;            // the window's placings that frames have carried
     std::optional<Frame> handed_;      // the frame taken last, which the frontend painted
     double frameWidth_ = 0;
+    look::Scheme scheme_ = look::Scheme::Light;
+    std::optional<look::SystemColours> system_;
     // What screen readers read of the board, worked out again only when the rings moved.
     struct Described {
         Position position;

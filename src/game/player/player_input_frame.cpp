@@ -41,6 +41,8 @@ Frame PlayerInput::TakeFrame(bool shows) {
     const std::int64_t now = game_.Now();
     game_.GlidesOverBy(now - kGlideMs);
     Frame frame;
+    frame.scheme = scheme_;
+    frame.palette = system_ ? look::FromSystem(*system_) : look::PaletteFor(scheme_);
     const double width = ClientWidth();
     frame.caption = game_.Window.Caption;
     frame.width = width;
@@ -76,6 +78,7 @@ Frame PlayerInput::TakeFrame(bool shows) {
         ring.colour = picture.BackColor;
         ring.light = edges.light;
         ring.dark = edges.dark;
+        ring.frame = look::HintFrame(picture.BackColor);
         ring.visible = picture.Visible;
         ring.hinted = hint && hint->ring == n;
         if (picture.Visible) {

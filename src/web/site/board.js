@@ -122,7 +122,9 @@ function PylonsBoard(board, statusBarName) {
       }
       if ('colour' in ring) {
         element.style.background = ring.colour;
-        element.style.borderColor = `${ring.light} ${ring.dark} ${ring.dark} ${ring.light}`;
+        element.style.setProperty('--light', ring.light);
+        element.style.setProperty('--dark', ring.dark);
+        element.style.setProperty('--frame', ring.frame);
         element.classList.toggle('hinted', ring.hinted);
       }
       if ('name' in ring && state.rings[i].visible) {

@@ -131,6 +131,16 @@
       refit(); // a level of the other number of poles, or a caption of other words
       part = state;
     }
+    if ('palette' in part) {
+      // Every colour of the scheme as a CSS property (hintBack as --hint-back), the page's own
+      // controls and scroll bars in the scheme, and the browser's bar in the caption's colour.
+      for (const [role, colour] of Object.entries(part.palette)) {
+        root.setProperty('--' + role.replace(/[A-Z]/g, (letter) => '-' + letter.toLowerCase()),
+                         colour);
+      }
+      root.colorScheme = part.dark ? 'dark' : 'light';
+      document.querySelector('meta[name="theme-color"]').content = part.palette.band;
+    }
     if ('caption' in part) {
       document.title = part.caption;
       $('caption').textContent = part.caption;
@@ -257,6 +267,30 @@
   frame.hidden = false;
   pageBuilt(true);
   await started;
+  // The browser's scheme, light or dark, followed as it changes; under forced colours (a
+  // high-contrast theme) the system's own colours, read as the browser resolves them.
+  const darkScheme = matchMedia('(prefers-color-scheme: dark)');
+  const forcedColours = matchMedia('(forced-colors: active)');
+  const SYSTEM = ['Canvas', 'CanvasText', 'GrayText', 'Highlight', 'HighlightText', 'ButtonFace',
+                  'ButtonText', 'LinkText'];
+  function systemColours() {
+    if (!forcedColours.matches) {
+      return null;
+    }
+    const probe = document.createElement('span');
+    document.body.append(probe);
+    const colours = SYSTEM.map((name) => {
+      probe.style.color = name;
+      return (getComputedStyle(probe).color.match(/\d+/g) || []).slice(0, 3).join(',');
+    });
+    probe.remove();
+    return colours.join(';');
+  }
+  const scheme = () => call(() => game.ccall('pylons_scheme', null, ['number', 'string'],
+                                             [darkScheme.matches ? 1 : 0, systemColours()]));
+  scheme();
+  darkScheme.addEventListener('change', scheme);
+  forcedColours.addEventListener('change', scheme);
   // A player who asked the browser for less motion sees no ring glide.
   const lessMotion = matchMedia('(prefers-reduced-motion: reduce)');
   const motion = () => call(game._pylons_less_motion, lessMotion.matches ? 1 : 0);

@@ -1,0 +1,182 @@
+#include "ui/desktop_settings.h"
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#include <QDBusVariant>
+#include <QObject>
+#include <QProcess>
+#include <QStandardPaths>
+
+#include <optional>
+
+namespace pylons {
+namespace {
+
+constexpr char kPortal[] = "org.freedesktop.portal.Desktop";
+constexpr char kPortalPath[] = "/org/freedesktop/portal/desktop";
+constexpr char kSettings[] = "org.freedesktop.portal.Settings";
+
+// One setting as the portal and gsettings name it, and what each of their values means.
+struct Setting {
+    const char* space;
+    const char* key;
+    const char* schema; // gsettings'
+    const char* schemaKey;
+    std::optional<bool> (*fromPortal)(const QVariant& value);
+    std::optional<bool> (*fromGsettings)(const QString& said);
+};
+
+std::optional<bool> Bool(const QVariant& value) {
+    if (value.typeId() != QMetaType::Bool) {
+        return std::nullopt;
+    }
+    return value.toBool();
+}
+
+std::optional<bool> BoolText(const QString& said) {
+    if (said != QLatin1String("true") && said != QLatin1String("false")) {
+        return std::nullopt;
+    }
+    return said == QLatin1String("true");
+}
+
+// The portal's numbers: 1 a dark scheme (or more contrast), 0 or 2 none.
+std::optional<bool> One(const QVariant& value) {
+    if (value.typeId() != QMetaType::UInt) {
+        return std::nullopt;
+    }
+    return value.toUInt() == 1;
+}
+
+std::optional<bool> PrefersDark(const QString& said) {
+    if (!said.startsWith(QLatin1Char('\''))) {
+        return std::nullopt;
+    }
+    return said == QLatin1String("'prefer-dark'");
+}
+
+const Setting kAnimations{"org.gnome.desktop.interface",
+                          "enable-animations",
+                          "org.gnome.desktop.interface",
+                          "enable-animations",
+                          Bool,
+                          BoolText};
+const Setting kScheme{"org.freedesktop.appearance",
+                      "color-scheme",
+                      "org.gnome.desktop.interface",
+                      "color-scheme",
+                      One,
+                      PrefersDark};
+const Setting kContrast{"org.freedesktop.appearance",
+                        "contrast",
+                        "org.gnome.desktop.a11y.interface",
+                        "high-contrast",
+                        One,
+                        BoolText};
+
+// The portal hands a setting back wrapped in variants, once or twice by its version.
+QVariant Unwrapped(QVariant value) {
+    while (value.canConvert<QDBusVariant>() && value.userType() == qMetaTypeId<QDBusVariant>()) {
+        value = value.value<QDBusVariant>().variant();
+    }
+    return value;
+}
+
+// gsettings, where the desktop has it and no portal answered.
+void AskGsettings(QObject* context, const Setting& setting, const std::function<void(bool)>& on) {
+    const QString gsettings = QStandardPaths::findExecutable(QStringLiteral("gsettings"));
+    if (gsettings.isEmpty()) {
+        return;
+    }
+    auto* process = new QProcess(context);
+    QObject::connect(process, &QProcess::finished, context,
+                     [process, &setting, on](int code, QProcess::ExitStatus status) {
+                         const QString said =
+                             QString::fromUtf8(process->readAllStandardOutput()).trimmed();
+                         process->deleteLater();
+                         if (status != QProcess::NormalExit || code != 0) {
+                             return;
+                         }
+                         if (const std::optional<bool> value = setting.fromGsettings(said)) {
+                             on(*value);
+                         }
+                     });
+    QObject::connect(process, &QProcess::errorOccurred, process, &QObject::deleteLater);
+    process->start(gsettings, {QStringLiteral("get"), QLatin1String(setting.schema),
+                               QLatin1String(setting.schemaKey)});
+}
+
+// Passes on the portal's word of a change to the setting.
+class PortalListener final : public QObject {
+    Q_OBJECT
+public:
+    PortalListener(QObject* parent, const Setting& setting, std::function<void(bool)> on)
+        : QObject(parent), setting_(setting), on_(std::move(on)) {}
+
+public slots:
+    void Changed(const QString& space, const QString& key, const QDBusVariant& value) {
+        if (space == QLatin1String(setting_.space) && key == QLatin1String(setting_.key)) {
+            if (const std::optional<bool> now = setting_.fromPortal(Unwrapped(value.variant()))) {
+                on_(*now);
+            }
+        }
+    }
+
+private:
+    const Setting& setting_;
+    std::function<void(bool)> on_;
+};
+
+void Watch(QObject* context, const Setting& setting, std::function<void(bool)> on) {
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected()) {
+        AskGsettings(context, setting, on);
+        return;
+    }
+    // The change's value arrives as a QDBusVariant: its type must be known by name before the
+    // slot that takes it can be connected, or the connection fails without a word.
+    qRegisterMetaType<QDBusVariant>();
+    auto* listener = new PortalListener(context, setting, on);
+    bus.connect(QLatin1String(kPortal), QLatin1String(kPortalPath), QLatin1String(kSettings),
+                QStringLiteral("SettingChanged"), listener,
+                SLOT(Changed(QString, QString, QDBusVariant)));
+    QDBusMessage read =
+        QDBusMessage::createMethodCall(QLatin1String(kPortal), QLatin1String(kPortalPath),
+                                       QLatin1String(kSettings), QStringLiteral("Read"));
+    read << QLatin1String(setting.space) << QLatin1String(setting.key);
+    auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(read, 2000), context);
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, context,
+                     [context, &setting, on](QDBusPendingCallWatcher* call) {
+                         const QDBusPendingReply<QDBusVariant> reply = *call;
+                         call->deleteLater();
+                         const std::optional<bool> value =
+                             reply.isError()
+                                 ? std::nullopt
+                                 : setting.fromPortal(Unwrapped(reply.value().variant()));
+                         if (value) {
+                             on(*value);
+                         } else {
+                             AskGsettings(context, setting, on);
+                         }
+                     });
+}
+
+} // namespace
+
+void WatchMotionSetting(QObject* context, std::function<void(bool less)> less) {
+    Watch(context, kAnimations, [less = std::move(less)](bool animations) { less(!animations); });
+}
+
+void WatchSchemeSetting(QObject* context, std::function<void(bool dark)> dark) {
+    Watch(context, kScheme, std::move(dark));
+}
+
+void WatchContrastSetting(QObject* context, std::function<void(bool more)> more) {
+    Watch(context, kContrast, std::move(more));
+}
+
+} // namespace pylons
+
+#include "desktop_settings.moc"
