@@ -26,6 +26,19 @@ from play_as_player import (CLIENT_HEIGHT, DEFAULT_RECORD, HINT_POLE, KEYBOARDS,
 WINE = "/usr/lib/wine/wine64"
 
 
+def contrast(a, b):
+    """How far apart two colours are in lightness, 1 to 21: a graphic wants 3 against what lies
+    around it."""
+    def luminance(rgb):
+        def linear(v):
+            v /= 255
+            return v / 12.92 if v <= 0.04045 else ((v + 0.055) / 1.055) ** 2.4
+        r, g, b = (linear(v) for v in rgb)
+        return 0.2126 * r + 0.7152 * g + 0.0722 * b
+    low, high = sorted((luminance(a), luminance(b)))
+    return (high + 0.05) / (low + 0.05)
+
+
 class WinePlayer:
     def __init__(self, args):
         self.out = os.path.abspath(args.out)
@@ -747,6 +760,56 @@ class WinePlayer:
         self.wait_for(lambda: self.game.poll() is not None, "the game at 200 % did not end")
         self.step_window_from_inside("window_tests_200.txt", "--at-this-dpi")
 
+    def step_dark_scheme(self):
+        """Apps set to dark in Windows' settings: the game starts in the dark scheme, and in its
+        pixels every ring's rim and every pole's edge stand out from the dark ground, and the
+        pole a hint lights from a plain one, by lightness."""
+        personalize = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Themes\Personalize"
+        for key, name, kind, value in ((personalize, "AppsUseLightTheme", "REG_DWORD", "0"),
+                                       (r"HKCU\Control Panel\Desktop", "LogPixels", "REG_DWORD",
+                                        "96")):
+            subprocess.run(self.wine("reg", "add", key, "/v", name, "/t", kind, "/d", value, "/f"),
+                           env=self.env, capture_output=True, timeout=60, check=True)
+        self.scale = 1
+        subprocess.run(self.wineserver("-k"), env=self.env, capture_output=True, timeout=60)
+        subprocess.run(self.wineserver("-w"), env=self.env, capture_output=True, timeout=60)
+        with open(self.scores, "wb") as f:
+            f.write(DEFAULT_RECORD * 21)  # level 3 again
+        self.game = subprocess.Popen(self.wine(self.exe), cwd=self.folder, env=self.env,
+                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.processes.append(self.game)
+        self.main = self.wait_window("^Pylons - Level 3$")
+        self.stacks = [[3, 2, 1], [], []]
+        self.xdotool("windowactivate", "--sync", self.main)
+        self.keys("h")
+        x0, y0 = self.origin()
+        poles = [x0 + (590 + 1320 * (pole - 1)) // TWIPS for pole in (1, 2, 3)]
+        lit_dark = (255, 214, 64)  # the dark scheme's lit pole
+        image = self.shot_when("dark-scheme-hint", lambda i: self.rings_shown(i) and any(
+            i.getpixel((x, y0 + 100)) == lit_dark for x in poles))
+        ground = image.getpixel((x0 + 3, y0 + 100))
+        check(ground == (32, 32, 32), "the board's ground is %s, not the dark scheme's" % (ground,))
+        for ring, width in ((1, 225), (2, 375), (3, 495)):
+            x, y = self.ring_centre(ring)
+            left = x0 + round((590 - width / 2) / TWIPS)  # its first column of pixels
+            rim, beside = image.getpixel((left, y)), image.getpixel((left - 2, y))
+            check(contrast(rim, beside) >= 3, "ring %d's rim %s on %s" % (ring, rim, beside))
+        fills = []
+        for pole, x in enumerate(poles, 1):
+            edge = next(image.getpixel((x - dx, y0 + 100)) for dx in range(0, 10)
+                        if image.getpixel((x - dx - 1, y0 + 100)) == ground)
+            check(contrast(edge, ground) >= 3, "pole %d's edge %s on %s" % (pole, edge, ground))
+            fills.append(image.getpixel((x, y0 + 100)))
+        lit = max(fills, key=lambda rgb: sum(rgb))
+        plain = min(fills, key=lambda rgb: sum(rgb))
+        check(contrast(lit, plain) >= 2, "the lit pole %s against a plain one %s" % (lit, plain))
+        self.xdotool("windowactivate", "--sync", self.main)
+        self.keys("alt+F4")
+        self.wait_for(lambda: self.game.poll() is not None, "the game in the dark did not end")
+        subprocess.run(self.wine("reg", "add", personalize, "/v", "AppsUseLightTheme", "/t",
+                                 "REG_DWORD", "/d", "1", "/f"), env=self.env,
+                       capture_output=True, timeout=60, check=True)
+
     def step_high_contrast(self):
         """A black colour scheme, as high contrast gives: the outline of a ring in the hand shows
         on the board beneath it, and the rings keep their colours."""
@@ -810,7 +873,7 @@ def main():
         player.step_how_to_play, player.step_levels_5_to_9, player.step_window_from_inside,
         player.step_opened_with_the_game, player.step_german,
         player.step_pole_keys_on_every_keyboard, player.step_twice_the_dpi,
-        player.step_high_contrast))
+        player.step_dark_scheme, player.step_high_contrast))
 
 
 def play_steps(player, start, steps):

@@ -1361,6 +1361,15 @@ private slots:
             Choose("mnuHiScore");
             script.Then(dialog("about"));
             Choose("mnuAbout");
+            // A level's end: its message, the name prompt and the next level's message.
+            const auto near = testing::RecordOf(3, {{{1}, {}, {3, 2}, {}}}, 6, 10).Encode();
+            std::ofstream(Folder() / "near.WIM", std::ios::binary)
+                .write(reinterpret_cast<const char*>(near.data()), 118);
+            window_->Open(Folder() / "near.WIM");
+            script.Then(dialog("first-place")).Then(dialog("name")).Then(dialog("next-level"));
+            QTest::keyClick(window_.get(), Qt::Key_1);
+            QTest::keyClick(window_.get(), Qt::Key_3);
+            QTRY_COMPARE(window_->windowTitle(), QStringLiteral("Pylons - Level 4"));
             window_.reset();
         }
     }

@@ -86,6 +86,19 @@ HELD_CLOCK = """
 """
 
 
+def contrast(a, b):
+    """How far apart two colours are in lightness, 1 to 21: a graphic wants 3 against what lies
+    around it, words 4.5."""
+    def luminance(rgb):
+        def linear(v):
+            v /= 255
+            return v / 12.92 if v <= 0.04045 else ((v + 0.055) / 1.055) ** 2.4
+        r, g, b = (linear(v) for v in rgb)
+        return 0.2126 * r + 0.7152 * g + 0.0722 * b
+    low, high = sorted((luminance(a), luminance(b)))
+    return (high + 0.05) / (low + 0.05)
+
+
 class WebPlayer(Player):
     def __init__(self, args):
         out, work = folders(args.out, "pylons-web-")
@@ -539,14 +552,16 @@ class WebPlayer(Player):
         against its ring, the lit pole against a plain one by lightness (it shows in grey), the
         held ring's outline, and the words of the panels and the hint."""
         self.load_page()
-        self.keys("1")  # ring 1 held above pole 1
-        self.menu("mnuGame", "mnuHint")
-        self.settled()
         schemes = (("light", [{"name": "prefers-color-scheme", "value": "light"}]),
                    ("dark", [{"name": "prefers-color-scheme", "value": "dark"}]),
                    ("forced colours", [{"name": "forced-colors", "value": "active"}]))
         try:
             for name, features in schemes:
+                # Ring 1 held above pole 1 and a hint shown (a dialog before put the ring back).
+                if self.js("return document.getElementById('dragOutline').hidden"):
+                    self.keys("1")
+                self.menu("mnuGame", "mnuHint")
+                self.settled()
                 self.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"features": features})
                 dark = name == "dark"
                 self.wait_for("the page did not take up the %s scheme" % name, lambda: self.js(
@@ -555,6 +570,14 @@ class WebPlayer(Player):
                 self.after_frames(2)
                 self.shot("scheme-" + name.replace(" ", "-"))
                 self.measure_scheme(name)
+                # The About window in the same scheme: its words stand out from its ground.
+                self.menu("mnuHelp", "mnuAbout")
+                about = self.wait_dialog("About")
+                self.after_frames(2)
+                self.shot("scheme-%s-about" % name.replace(" ", "-"))
+                for element in ("lblWebSite", "lblEmail"):
+                    self.measure_words(name, element)
+                self.press(about, "OK")
         finally:
             self.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"features": []})
         self.keys(Keys.ESCAPE)
@@ -566,23 +589,6 @@ class WebPlayer(Player):
 
         def pixel(x, y):
             return image.getpixel((int(x * ratio), int(y * ratio)))
-
-        def luminance(rgb):
-            def linear(v):
-                v /= 255
-                return v / 12.92 if v <= 0.04045 else ((v + 0.055) / 1.055) ** 2.4
-            r, g, b = (linear(v) for v in rgb)
-            return 0.2126 * r + 0.7152 * g + 0.0722 * b
-
-        def contrast(a, b):
-            la, lb = sorted((luminance(a), luminance(b)))
-            return (lb + 0.05) / (la + 0.05)
-
-        def most(box, ground):
-            left, top, width, height = box
-            return max(contrast(pixel(x, y), ground)
-                       for y in range(int(top) + 2, int(top + height) - 2)
-                       for x in range(int(left) + 2, int(left + width) - 2))
 
         board = self.box("board")
         ground = pixel(board[0] + 2, board[1] + board[3] / 2)
@@ -609,10 +615,24 @@ class WebPlayer(Player):
                   for x in range(int(outline[0]), int(outline[0] + outline[2])))
               >= 3, "%s: the held ring's outline" % name)
         for element in ("panel1", "panel3", "hintText"):
-            box = self.box(element)
-            back = pixel(box[0] + 1.5, box[1] + 1.5)
-            check(most(box, back) >= 4.5,
-                  "%s: the words of %s" % (name, element))
+            self.measure_words(name, element, image)
+
+    def measure_words(self, name, element, image=None):
+        """The words of an element stand out from its ground (the colour at its corner) by 4.5
+        to 1 at least, measured in the screen's pixels."""
+        if image is None:
+            png = self.driver.execute_cdp_cmd("Page.captureScreenshot", {"format": "png"})["data"]
+            image = Image.open(io.BytesIO(base64.b64decode(png))).convert("RGB")
+        ratio = self.js("return window.devicePixelRatio")
+        left, top, width, height = (v * ratio for v in self.box(element))
+        # Inside its frame, if it has one: the words alone against the ground.
+        inset = 2 * ratio
+        back = image.getpixel((int(left + inset), int(top + inset)))
+        best = max(contrast(image.getpixel((x, y)), back)
+                   for y in range(int(top + inset), int(top + height - inset))
+                   for x in range(int(left + inset), int(left + width - inset)))
+        check(best >= 4.5, "%s: the words of %s stand out %.1f to 1 from %r" %
+              (name, element, best, back))
 
     def after_frames(self, count):
         """Returns once the page has drawn `count` of the screen's frames more."""

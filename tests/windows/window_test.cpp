@@ -377,14 +377,15 @@ void RingsGlide(pylons::Win32MainWindow& window, const Board& board) {
 }
 
 // Under high contrast every role of the board takes the theme's own colour for it: the ground,
-// the poles and rims in its text colour, the lit pole and the hint in its highlight. (Wine has no
+// the poles' edges and the rims in its text colour, the lit pole and the hint in its highlight. (Wine has no
 // high-contrast switch, so the choice is checked here rather than on the screen.)
 void HighContrastColours() {
     const pylons::look::SystemColours system = pylons::SystemColoursNow();
     const pylons::look::Palette high = pylons::look::FromSystem(system);
     const COLORREF window = GetSysColor(COLOR_WINDOW);
     CHECK((high.window == pylons::Rgb{GetRValue(window), GetGValue(window), GetBValue(window)}));
-    CHECK(high.pole == high.text && high.rim == high.text);
+    CHECK(high.poleEdge == high.text && high.rim == high.text);
+    CHECK(high.pole == high.window); // hollow: its edge sets it off
     CHECK(high.hintPole == high.selected);
     CHECK(high.hintPole != high.pole);
 }
