@@ -377,8 +377,8 @@ void RingsGlide(pylons::Win32MainWindow& window, const Board& board) {
 }
 
 // Under high contrast every role of the board takes the theme's own colour for it: the ground,
-// the poles' edges and the rims in its text colour, the lit pole and the hint in its highlight. (Wine has no
-// high-contrast switch, so the choice is checked here rather than on the screen.)
+// the poles' edges and the rims in its text colour, the lit pole and the hint in its highlight.
+// (Wine has no high-contrast switch, so the choice is checked here rather than on the screen.)
 void HighContrastColours() {
     const pylons::look::SystemColours system = pylons::SystemColoursNow();
     const pylons::look::Palette high = pylons::look::FromSystem(system);
