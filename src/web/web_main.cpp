@@ -9,14 +9,15 @@
 #include "game/texts/texts.h"
 #include "web/json.h"
 #include "web/page_json.h"
+#include "web/system_colours.h"
 
 #include <emscripten.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace pylons::web {
@@ -156,30 +157,8 @@ EMSCRIPTEN_KEEPALIVE void pylons_focus(int gained) {
 // high-contrast theme) the system's colours, by look::SystemColour, as "r,g,b" each, joined by
 // ";"; null where none are forced.
 EMSCRIPTEN_KEEPALIVE void pylons_scheme(int dark, const char* system) {
-    std::optional<look::SystemColours> colours;
-    if (system != nullptr) {
-        look::SystemColours read{};
-        std::size_t count = 0;
-        int r = 0;
-        int g = 0;
-        int b = 0;
-        const char* at = system;
-        int used = 0;
-        while (count < read.size() && std::sscanf(at, "%d,%d,%d%n", &r, &g, &b, &used) == 3) {
-            const auto byte = [](int value) {
-                return static_cast<std::uint8_t>(value < 0 ? 0 : value > 255 ? 255 : value);
-            };
-            read[count++] = {byte(r), byte(g), byte(b)};
-            at += used;
-            if (*at == ';') {
-                ++at;
-            }
-        }
-        if (count == read.size()) {
-            colours = read;
-        }
-    }
-    game->input.SetScheme(dark != 0 ? look::Scheme::Dark : look::Scheme::Light, colours);
+    game->input.SetScheme(dark != 0 ? look::Scheme::Dark : look::Scheme::Light,
+                          system != nullptr ? SystemColoursFrom(system) : std::nullopt);
 }
 
 EMSCRIPTEN_KEEPALIVE void pylons_wake() {
