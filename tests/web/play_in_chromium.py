@@ -578,11 +578,43 @@ class WebPlayer(Player):
                 for element in ("lblWebSite", "lblEmail"):
                     self.measure_words(name, element)
                 self.press(about, "OK")
+            # Still dark: level 9, every ring on the board; the high-score window; a level's end
+            # with its message and the name prompt.
+            nine = self.write_game("nine.WIM", 9, [[9, 8, 7], [6, 5, 4], [3, 2], [1]], 0, 0)
+            self.open_game(nine)
+            self.wait_for("level 9 did not open", lambda: self.title() == "Pylons - Level 9")
+            self.keys("4")
+            self.menu("mnuGame", "mnuHint")
+            self.settled()
+            self.shot("scheme-dark-level9")
+            self.measure_scheme("dark, level 9", rings=9)
+            self.menu("mnuFile", "mnuHiScore")
+            window = self.wait_dialog("Hiscore")
+            self.after_frames(2)
+            for element in ("dialog-title", "cmbLevels", "lsvHiScore"):
+                self.measure_words("dark, high scores", element)
+            self.press(window, "OK")
+            near = self.write_game("near.WIM", 3, [[1], [], [3, 2]], 6, 10)
+            self.open_game(near)
+            self.wait_for("the near game did not open", lambda: self.moves() == "Moves = 6")
+            self.keys("1", "3")
+            # Each question of the level's end in turn (a place in the scores, the name prompt,
+            # the next level), until level 4 starts.
+            asked = 0
+            while self.title() != "Pylons - Level 4":
+                self.wait_for("the level's end asked nothing", lambda: self.dialog() is not None)
+                dialog = self.dialog()
+                self.after_frames(2)
+                asked += 1
+                self.shot("scheme-dark-level-end-%d" % asked)
+                self.measure_words("dark, the level's end", "dialog-text")
+                self.press(dialog, "OK")
+            check(asked >= 1, "the level's end showed no message")
         finally:
             self.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"features": []})
         self.keys(Keys.ESCAPE)
 
-    def measure_scheme(self, name):
+    def measure_scheme(self, name, rings=3):
         png = self.driver.execute_cdp_cmd("Page.captureScreenshot", {"format": "png"})["data"]
         image = Image.open(io.BytesIO(base64.b64decode(png))).convert("RGB")
         ratio = self.js("return window.devicePixelRatio")
@@ -592,24 +624,31 @@ class WebPlayer(Player):
 
         board = self.box("board")
         ground = pixel(board[0] + 2, board[1] + board[3] / 2)
-        for n in (1, 2, 3):
+        for n in range(1, rings + 1):
             ring = self.box("picRing%d" % n)
-            edge = pixel(ring[0] + 0.5, ring[1] + ring[3] / 2)
-            beside = pixel(ring[0] - 2, ring[1] + ring[3] / 2)
+            # Its left edge, or its right where it stands at the board's own edge.
+            left = ring[0] - board[0] >= 3
+            x = ring[0] + 0.5 if left else ring[0] + ring[2] - 0.5
+            edge = pixel(x, ring[1] + ring[3] / 2)
+            beside = pixel(x - 2.5 if left else x + 2.5, ring[1] + ring[3] / 2)
             check(contrast(edge, beside) >= 3, "%s: ring %d's rim %r on %r" % (name, n, edge, beside))
-        hinted = self.box("picRing1")
+        hinted = self.box(self.js("return document.querySelector('.ring.hinted').id"))
         frame = pixel(hinted[0] + 2.5, hinted[1] + hinted[3] / 2)
         inside = pixel(hinted[0] + hinted[2] / 2, hinted[1] + hinted[3] / 2)
         check(contrast(frame, inside) >= 3, "%s: the hint's frame %r on ring 1 %r" %
               (name, frame, inside))
-        poles = [self.box("shpPaal%d" % p) for p in (1, 2, 3)]
+        count = 4 if rings > 5 else 3
+        poles = [self.box("shpPaal%d" % p) for p in range(1, count + 1)]
         for p, pole in enumerate(poles, 1):
             edge = pixel(pole[0] + 0.5, pole[1] + 8)
             beside = pixel(pole[0] - 2, pole[1] + 8)
             check(contrast(edge, beside) >= 3, "%s: pole %d's edge %r on %r" % (name, p, edge, beside))
+        lit = self.js("return [...document.querySelectorAll('.pole')]"
+                      ".findIndex((pole) => pole.classList.contains('hinted'))")
         fills = [pixel(pole[0] + pole[2] / 2, pole[1] + 8) for pole in poles]
-        check(contrast(fills[2], fills[1]) >= 2, "%s: the lit pole %r against a plain one %r" %
-              (name, fills[2], fills[1]))
+        plain = fills[(lit + 1) % count]
+        check(contrast(fills[lit], plain) >= 2, "%s: the lit pole %r against a plain one %r" %
+              (name, fills[lit], plain))
         outline = self.box("dragOutline")
         check(max(contrast(pixel(x, outline[1] + 0.5), ground)
                   for x in range(int(outline[0]), int(outline[0] + outline[2])))
