@@ -8,7 +8,6 @@
 #include "win32/wide_text.h"
 #include "win32/window_classes.h"
 
-#include <dwmapi.h>
 #include <windowsx.h>
 
 #include <algorithm>
@@ -98,9 +97,22 @@ void Win32MainWindow::ReadScheme() {
         system = colours;
     }
     input_.SetScheme(dark ? look::Scheme::Dark : look::Scheme::Light, system);
-    // The title bar follows, where Windows can draw it dark.
-    const BOOL darkTitle = dark && !system ? TRUE : FALSE;
-    DwmSetWindowAttribute(window_, kUseImmersiveDarkMode, &darkTitle, sizeof darkTitle);
+    // The title bar follows, where Windows can draw it dark. The window manager's library is
+    // loaded only once a dark title is asked for, so that a light game starts as fast as ever.
+    const bool darkTitle = dark && !system;
+    if (darkTitle == titleDark_) {
+        return;
+    }
+    titleDark_ = darkTitle;
+    using SetAttribute = HRESULT(WINAPI*)(HWND, DWORD, LPCVOID, DWORD);
+    if (HMODULE dwm = LoadLibraryW(L"dwmapi.dll")) {
+        const auto set = reinterpret_cast<SetAttribute>(
+            reinterpret_cast<void*>(GetProcAddress(dwm, "DwmSetWindowAttribute")));
+        const BOOL on = darkTitle ? TRUE : FALSE;
+        if (set != nullptr) {
+            set(window_, kUseImmersiveDarkMode, &on, sizeof on);
+        }
+    }
 }
 
 void Win32MainWindow::ReadScreen() {

@@ -66,6 +66,7 @@ private:
     // changed them (a move, a new DPI, a display or a setting changed): under wine each read is
     // several round trips to its server, which a glide's frames would pay 60 times a second.
     bool screenRead_ = false;
+    bool titleDark_ = false;  // the title bar was asked to be drawn dark
     bool frameTimer_ = false; // the timer ticks at a glide's rate until the glide is over
 };
 
