@@ -11,6 +11,13 @@ QColor Colour(Rgb rgb) {
 
 QPalette QtPalette(const look::Palette& look) {
     QPalette palette(Colour(look.window));
+    // The shades of the frames' bevels, worked out from the window's colour as Qt's own style
+    // works out its standard palette's: a sunken panel looks as it always has.
+    const QColor window = Colour(look.window);
+    palette.setColor(QPalette::All, QPalette::Light, window.lighter(150));
+    palette.setColor(QPalette::All, QPalette::Midlight, window.darker(130).lighter(110));
+    palette.setColor(QPalette::All, QPalette::Mid, window.darker(130));
+    palette.setColor(QPalette::All, QPalette::Dark, window.darker(150));
     const std::pair<QPalette::ColorRole, Rgb> roles[] = {
         {QPalette::Window, look.window},
         {QPalette::WindowText, look.text},
@@ -26,9 +33,6 @@ QPalette QtPalette(const look::Palette& look) {
         {QPalette::PlaceholderText, look.dimText},
         {QPalette::Link, look.link},
         {QPalette::LinkVisited, look.link},
-        {QPalette::Mid, look.line},
-        {QPalette::Dark, look.line},
-        {QPalette::Shadow, look.line},
     };
     for (const auto& [role, rgb] : roles) {
         palette.setColor(QPalette::All, role, Colour(rgb));
