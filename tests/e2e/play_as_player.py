@@ -753,11 +753,12 @@ class Player:
             time.sleep(0.1)
 
         def board_found(image):
-            # Ring 2 sits second from the bottom of pole 1: its left edge (inside the raised
-            # border) and top tell where the board is, once the game has drawn its window.
+            # Ring 2 sits second from the bottom of pole 1: its left edge (inside its rim and
+            # its raised edge, a pixel each) and top tell where the board is, once the game has
+            # drawn its window.
             x, y = self.find_colour(image, RING_COLOURS[1])
             left = (590 - 375 / 2) / TWIPS
-            self.wayland_origin = (x - 1 - int(round(left)), y - 1 - 3360 // TWIPS, self.px(267))
+            self.wayland_origin = (x - 2 - int(round(left)), y - 2 - 3360 // TWIPS, self.px(267))
             return image.getpixel(self.ring_centre(3)) == RING_COLOURS[2]
         image = self.shot_when("wayland-start", board_found, timeout=20)
         check(hasattr(self, "wayland_origin"), "the board never showed")
