@@ -98,6 +98,19 @@ class Installer(WinePlayer):
                 values[parts[0]] = (parts[1], parts[2])
         return values
 
+    def activate(self, window):
+        """The window activated, and the keys' focus in it before any key is pressed: on a busy
+        machine X may report a window active before it has the focus, and the first key pressed
+        then goes nowhere."""
+        self.xdotool("windowactivate", "--sync", window)
+
+        def focused():
+            found = subprocess.run(["xdotool", "getwindowfocus"], env=self.env,
+                                   capture_output=True, text=True).stdout.strip()
+            return found == str(window)
+        self.wait_for(focused, "window %s never took the keys' focus" % window, timeout=10,
+                      fail=False)
+
     def start_game(self, exe, title="^Pylons - Level 3$"):
         game = subprocess.Popen(self.wine(exe), cwd=self.work, env=self.env,
                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -109,7 +122,7 @@ class Installer(WinePlayer):
         """Level 3 by keys, in the fewest moves or with a detour of two more; then the messages
         answered (a name typed when given) and the game quit. Returns what the place message
         said."""
-        self.xdotool("windowactivate", "--sync", self.main)
+        self.activate(self.main)
         if detour:
             self.keys("1", "2", "2", "1")
         for source, target in solve(3, 3):
@@ -119,7 +132,7 @@ class Installer(WinePlayer):
         self.shot("place")
         self.keys("Return")
         prompt = self.wait_window("^Hiscore$")
-        self.xdotool("windowactivate", "--sync", prompt)
+        self.activate(prompt)
         if name is not None:
             self.keys("ctrl+a")
             keep_letters(self.env, name)
@@ -129,7 +142,7 @@ class Installer(WinePlayer):
         self.wait_window("^Pylons$")
         self.keys("Return")
         self.main = self.wait_window("^Pylons - Level 4$")
-        self.xdotool("windowactivate", "--sync", self.main)
+        self.activate(self.main)
         self.keys("alt+F4")
         self.wait_gone("^Pylons - Level 4$")
         return listing
@@ -211,7 +224,7 @@ class Installer(WinePlayer):
         itself: its scores stay in %APPDATA%\\Pylons."""
         os.chmod(self.program, 0o777)
         game = self.start_game("C:\\Program Files\\Pylons\\Pylons.exe")
-        self.xdotool("windowactivate", "--sync", self.main)
+        self.activate(self.main)
         self.keys("alt+F4")
         self.wait_game_gone(game)
         check(sorted(os.listdir(self.program)) == ["LICENSE.txt", "Pylons.exe", "Uninstall.exe"],
@@ -249,7 +262,7 @@ class Installer(WinePlayer):
         listing = self.wait_for(lambda: (lambda t: t if "Moves 9" in t else None)(
             self.run_wine(self.lister, "Pylons - Level 6")[1]), "the saved game's count is not shown")
         check("Ring 1 on pole 2, can be moved" in listing, "the board is not the saved one:\n" + listing)
-        self.xdotool("windowactivate", "--sync", self.main)
+        self.activate(self.main)
         self.keys("alt+F4")
         self.wait_gone("^Pylons - Level 6$")
 
@@ -334,13 +347,13 @@ class Installer(WinePlayer):
                             (["Start Pylons", "Finish"], "finish")):
             self.page(words)
             self.shot("setup-" + name)
-            self.xdotool("windowactivate", "--sync", window)
+            self.activate(window)
             self.keys("Return")
         self.main = self.wait_window("^Pylons - Level 3$")
         self.shot("started-by-setup")
         check(os.path.isfile(os.path.join(self.program, "Pylons.exe")),
               "the installer's pages installed no game")
-        self.xdotool("windowactivate", "--sync", self.main)
+        self.activate(self.main)
         self.keys("alt+F4")
         self.wait_gone("^Pylons - Level 3$")
 
