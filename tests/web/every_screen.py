@@ -94,7 +94,10 @@ class ScreenPlayer(Player):
             if x - 1 < board_left * ratio:
                 continue  # the widest ring reaches past the window's left edge
             seen = (image.getpixel((x - 1, y)), image.getpixel((x, y)))
-            if seen != (back, tuple(ring["edge"])):
+            # A level or two off is the rasteriser's rounding beside a dark rim; a ring between
+            # two device pixels blends the rim and the window half and half.
+            near = lambda a, b: all(abs(p - q) <= 2 for p, q in zip(a, b))
+            if not (near(seen[0], back) and near(seen[1], ring["edge"])):
                 flaws.append("%s at (%d, %d) shows %s, not %s" % (ring["id"], x, y, seen,
                                                                    (back, tuple(ring["edge"]))))
         check(not flaws, "%s: edges blurred: %s" % (where, "; ".join(flaws[:6])))

@@ -596,7 +596,8 @@ class WebPlayer(Player):
             self.press(window, "OK")
             near = self.write_game("near.WIM", 3, [[1], [], [3, 2]], 6, 10)
             self.open_game(near)
-            self.wait_for("the near game did not open", lambda: self.moves() == "Moves = 6")
+            self.wait_for("the near game did not open",
+                          lambda: self.title() == "Pylons - Level 3")
             self.keys("1", "3")
             # Each question of the level's end in turn (a place in the scores, the name prompt,
             # the next level), until level 4 starts.
@@ -607,7 +608,10 @@ class WebPlayer(Player):
                 self.after_frames(2)
                 asked += 1
                 self.shot("scheme-dark-level-end-%d" % asked)
-                self.measure_words("dark, the level's end", "dialog-text")
+                # A message's words, or the name prompt's title.
+                words = ("dialog-text" if self.js("return !!document.getElementById('dialog-text')")
+                         else "dialog-title")
+                self.measure_words("dark, the level's end", words)
                 self.press(dialog, "OK")
             check(asked >= 1, "the level's end showed no message")
         finally:
@@ -854,12 +858,13 @@ def main():
              player.step_save_open_and_a_foreign_file,
              player.step_games_between_the_desktop_and_the_web,
              player.step_reload_keeps_the_scores, player.step_a_finger, player.step_rings_glide,
-             player.step_schemes,
              player.step_two_tabs_at_once,
              player.step_storage_that_cannot_be_read,
              player.step_escape_at_the_last_question,
              player.step_a_new_version_is_taken_up, player.step_page_says_nothing_wrong,
-             player.step_offline]
+             player.step_offline,
+             # Last: its level's end enters a result in HiScore.Dat, which the steps before count.
+             player.step_schemes]
     try:
         return run(player, steps)
     finally:
