@@ -9,14 +9,13 @@
 namespace pylons {
 
 LRESULT CALLBACK OutlineProc(HWND outline, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_PAINT) {
+    const auto* drag = reinterpret_cast<const RingDrag*>(GetWindowLongPtrW(outline, GWLP_USERDATA));
+    if (message == WM_PAINT && drag != nullptr) {
         PAINTSTRUCT paint;
         HDC dc = BeginPaint(outline, &paint);
         RECT area{};
         GetClientRect(outline, &area);
-        const auto* drag =
-            reinterpret_cast<const RingDrag*>(GetWindowLongPtrW(outline, GWLP_USERDATA));
-        HBRUSH brush = CreateSolidBrush(drag != nullptr ? drag->Colour() : RGB(0, 0, 0));
+        HBRUSH brush = CreateSolidBrush(drag->Colour());
         FillRect(dc, &area, brush);
         DeleteObject(brush);
         EndPaint(outline, &paint);

@@ -30,7 +30,9 @@ private:
     HWND window_ = nullptr;
     HWND outline_ = nullptr;
     bool releasing_ = false;
-    COLORREF colour_ = RGB(0, 0, 0);
+    // The frame's outline colour, the light scheme's until the first frame gives it.
+    COLORREF colour_ =
+        RGB(look::kLight.outline.red, look::kLight.outline.green, look::kLight.outline.blue);
 };
 
 } // namespace pylons
