@@ -10,6 +10,7 @@
 #include <QStandardPaths>
 
 #include <optional>
+#include <vector>
 
 namespace pylons {
 namespace {
@@ -84,28 +85,48 @@ QVariant Unwrapped(QVariant value) {
     return value;
 }
 
-// gsettings, where the desktop has it and no portal answered.
-void AskGsettings(QObject* context, const Setting& setting, const std::function<void(bool)>& on) {
+// A setting and who hears of it.
+struct Ask {
+    const Setting* setting;
+    std::function<void(bool)> on;
+};
+
+// gsettings, where the desktop has it and no portal answered. The settings asked together are
+// read by one run of a shell, a line each (gsettings prints a value's line or fails, and a
+// failure is an empty line): the game starts one program, not one for each setting.
+void AskGsettings(QObject* context, std::vector<Ask> asks) {
     const QString gsettings = QStandardPaths::findExecutable(QStringLiteral("gsettings"));
-    if (gsettings.isEmpty()) {
+    if (gsettings.isEmpty() || asks.empty()) {
         return;
+    }
+    QStringList arguments = {
+        QStringLiteral("-c"),
+        QStringLiteral("g=$0; while [ $# -gt 1 ]; do "
+                       "\"$g\" get \"$1\" \"$2\" 2>/dev/null || echo; shift 2; done"),
+        gsettings};
+    for (const Ask& ask : asks) {
+        arguments << QLatin1String(ask.setting->schema) << QLatin1String(ask.setting->schemaKey);
     }
     auto* process = new QProcess(context);
     QObject::connect(process, &QProcess::finished, context,
-                     [process, &setting, on](int code, QProcess::ExitStatus status) {
-                         const QString said =
-                             QString::fromUtf8(process->readAllStandardOutput()).trimmed();
+                     [process, asks = std::move(asks)](int code, QProcess::ExitStatus status) {
+                         const QStringList said =
+                             QString::fromUtf8(process->readAllStandardOutput()).split(u'\n');
                          process->deleteLater();
                          if (status != QProcess::NormalExit || code != 0) {
                              return;
                          }
-                         if (const std::optional<bool> value = setting.fromGsettings(said)) {
-                             on(*value);
+                         for (std::size_t i = 0; i < asks.size() && i < std::size_t(said.size());
+                              ++i) {
+                             const Ask& ask = asks[i];
+                             if (const std::optional<bool> value =
+                                     ask.setting->fromGsettings(said[qsizetype(i)].trimmed())) {
+                                 ask.on(*value);
+                             }
                          }
                      });
     QObject::connect(process, &QProcess::errorOccurred, process, &QObject::deleteLater);
-    process->start(gsettings, {QStringLiteral("get"), QLatin1String(setting.schema),
-                               QLatin1String(setting.schemaKey)});
+    process->start(QStringLiteral("/bin/sh"), arguments);
 }
 
 // Passes on the portal's word of a change to the setting.
@@ -129,16 +150,14 @@ private:
     std::function<void(bool)> on_;
 };
 
-void Watch(QObject* context, const Setting& setting, std::function<void(bool)> on) {
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected()) {
-        AskGsettings(context, setting, on);
-        return;
-    }
+// The portal's value of the setting now, and its word of every change; gsettings where the
+// portal does not answer.
+void WatchPortal(QDBusConnection& bus, QObject* context, Ask ask) {
     // The change's value arrives as a QDBusVariant: its type must be known by name before the
     // slot that takes it can be connected, or the connection fails without a word.
     qRegisterMetaType<QDBusVariant>();
-    auto* listener = new PortalListener(context, setting, on);
+    const Setting& setting = *ask.setting;
+    auto* listener = new PortalListener(context, setting, ask.on);
     bus.connect(QLatin1String(kPortal), QLatin1String(kPortalPath), QLatin1String(kSettings),
                 QStringLiteral("SettingChanged"), listener,
                 SLOT(Changed(QString, QString, QDBusVariant)));
@@ -148,33 +167,44 @@ void Watch(QObject* context, const Setting& setting, std::function<void(bool)> o
     read << QLatin1String(setting.space) << QLatin1String(setting.key);
     auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(read, 2000), context);
     QObject::connect(watcher, &QDBusPendingCallWatcher::finished, context,
-                     [context, &setting, on](QDBusPendingCallWatcher* call) {
+                     [context, ask = std::move(ask)](QDBusPendingCallWatcher* call) {
                          const QDBusPendingReply<QDBusVariant> reply = *call;
                          call->deleteLater();
                          const std::optional<bool> value =
                              reply.isError()
                                  ? std::nullopt
-                                 : setting.fromPortal(Unwrapped(reply.value().variant()));
+                                 : ask.setting->fromPortal(Unwrapped(reply.value().variant()));
                          if (value) {
-                             on(*value);
+                             ask.on(*value);
                          } else {
-                             AskGsettings(context, setting, on);
+                             AskGsettings(context, {ask});
                          }
                      });
 }
 
 } // namespace
 
-void WatchMotionSetting(QObject* context, std::function<void(bool less)> less) {
-    Watch(context, kAnimations, [less = std::move(less)](bool animations) { less(!animations); });
-}
-
-void WatchSchemeSetting(QObject* context, std::function<void(bool dark)> dark) {
-    Watch(context, kScheme, std::move(dark));
-}
-
-void WatchContrastSetting(QObject* context, std::function<void(bool more)> more) {
-    Watch(context, kContrast, std::move(more));
+void WatchDesktopSettings(QObject* context, DesktopSettingsHeard heard) {
+    std::vector<Ask> asks;
+    if (heard.lessMotion) {
+        asks.push_back({&kAnimations, [less = std::move(heard.lessMotion)](bool animations) {
+                            less(!animations);
+                        }});
+    }
+    if (heard.dark) {
+        asks.push_back({&kScheme, std::move(heard.dark)});
+    }
+    if (heard.moreContrast) {
+        asks.push_back({&kContrast, std::move(heard.moreContrast)});
+    }
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected()) {
+        AskGsettings(context, std::move(asks));
+        return;
+    }
+    for (Ask& ask : asks) {
+        WatchPortal(bus, context, std::move(ask));
+    }
 }
 
 } // namespace pylons

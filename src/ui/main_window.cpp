@@ -32,6 +32,15 @@ MainWindow::MainWindow(const std::filesystem::path& hiScoreFile)
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
     desktop_.BeforeDialogs([this] { Refresh(); });
+    // A desktop whose Qt theme sets a dark palette of its own asks for the dark scheme, until
+    // the desktop's settings say otherwise.
+    // (The desktop's own palette is read once, before the game ever sets one of its own.)
+    static const bool desktopDark = IsDark(QGuiApplication::palette());
+    dark_ = desktopDark;
+    // The widgets are built in the starting scheme's colours: none is polished twice.
+    palette_ = look::PaletteFor(dark_ ? look::Scheme::Dark : look::Scheme::Light);
+    QApplication::setPalette(QtPalette(palette_));
+    setPalette(QtPalette(palette_));
     BuildMenus();
     BuildBoard();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
@@ -51,11 +60,6 @@ MainWindow::MainWindow(const std::filesystem::path& hiScoreFile)
     }
     input_.Start(screen, (menuBar()->sizeHint().height() + ToPixels(layout::kClientHeight)) *
                              double{kTwipsPerPixel});
-    // A desktop whose Qt theme sets a dark palette of its own asks for the dark scheme, until
-    // the desktop's settings say otherwise.
-    // (The desktop's own palette is read once, before the game ever sets one of its own.)
-    static const bool desktopDark = IsDark(QGuiApplication::palette());
-    dark_ = desktopDark;
     SetScheme(dark_, false);
     ReadDesktopSettings();
 }
@@ -234,12 +238,14 @@ void MainWindow::ShowOutline(const Frame& frame) {
 }
 
 void MainWindow::ShowScheme(const Frame& frame) {
-    palette_ = frame.palette;
     // The application's palette for the dialogs to come, and the window's own for the widgets
-    // it already has.
-    const QPalette palette = QtPalette(palette_);
-    QApplication::setPalette(palette);
-    setPalette(palette);
+    // it has (a window not yet shown hears nothing of the application's).
+    const QPalette palette = QtPalette(frame.palette);
+    if (frame.palette != palette_) {
+        palette_ = frame.palette;
+        QApplication::setPalette(palette);
+        setPalette(palette);
+    }
     QPalette hint = palette;
     hint.setColor(QPalette::WindowText,
                   QColor(palette_.hintText.red, palette_.hintText.green, palette_.hintText.blue));
@@ -260,9 +266,13 @@ void MainWindow::SetScheme(bool dark, bool moreContrast) {
 
 void MainWindow::ReadDesktopSettings() {
     settingsWatch_ = std::make_unique<QObject>();
-    WatchMotionSetting(settingsWatch_.get(), [this](bool less) { input_.SetLessMotion(less); });
-    WatchSchemeSetting(settingsWatch_.get(), [this](bool dark) { SetScheme(dark, moreContrast_); });
-    WatchContrastSetting(settingsWatch_.get(), [this](bool more) { SetScheme(dark_, more); });
+    WatchDesktopSettings(settingsWatch_.get(),
+                         {.lessMotion = [this](bool less) { input_.SetLessMotion(less); },
+                          .dark = [this](bool dark) { SetScheme(dark, moreContrast_); },
+                          .moreContrast =
+                              [this](bool more) {
+                                  SetScheme(dark_, more);
+                              }});
 }
 
 void MainWindow::Open(const std::filesystem::path& file) {

@@ -974,15 +974,15 @@ private slots:
     }
 
     // The window closed while the desktop's answer is on its way (gsettings has answered and
-    // ended, but the window has not yet read it): the answer goes unheard, instead of reaching a
-    // window half taken down (the sanitizers' build stops on that).
+    // the program that asked it has ended, but the window has not yet read it): the answer goes
+    // unheard, instead of reaching a window half taken down (the sanitizers' build stops on that).
     void aWindowClosedBeforeTheDesktopsAnswerIsReadIgnoresIt() {
         QTemporaryDir tools;
         const QString ended = tools.filePath(QStringLiteral("ended"));
-        OpenWithGsettings(tools, "echo false\necho $$ >\"" + QFile::encodeName(ended) + ".new\"\n" +
-                                     "mv \"" + QFile::encodeName(ended) + ".new\" \"" +
+        OpenWithGsettings(tools, "echo false\necho $PPID >\"" + QFile::encodeName(ended) +
+                                     ".new\"\n" + "mv \"" + QFile::encodeName(ended) + ".new\" \"" +
                                      QFile::encodeName(ended) + "\"\n");
-        // Waits for gsettings itself to end, without letting the window hear of it.
+        // Waits for the program that asks gsettings to end, without letting the window hear of it.
         QDeadlineTimer limit(10000);
         QString pid;
         while (!limit.hasExpired()) {
@@ -998,7 +998,7 @@ private slots:
             }
             QThread::msleep(5);
         }
-        QVERIFY2(!limit.hasExpired(), "gsettings did not end");
+        QVERIFY2(!limit.hasExpired(), "the asking did not end");
         window_.reset();
     }
 
