@@ -79,6 +79,19 @@ class StepFailed(Exception):
     pass
 
 
+def contrast(a, b):
+    """How far apart two colours are in lightness, 1 to 21: a graphic wants 3 against what lies
+    around it, words 4.5."""
+    def luminance(rgb):
+        def linear(v):
+            v /= 255
+            return v / 12.92 if v <= 0.04045 else ((v + 0.055) / 1.055) ** 2.4
+        r, g, b = (linear(v) for v in rgb)
+        return 0.2126 * r + 0.7152 * g + 0.0722 * b
+    low, high = sorted((luminance(a), luminance(b)))
+    return (high + 0.05) / (low + 0.05)
+
+
 def check(condition, message):
     if not condition:
         raise StepFailed(message)

@@ -21,22 +21,10 @@ from PIL import Image
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from play_as_player import (CLIENT_HEIGHT, DEFAULT_RECORD, HINT_POLE, KEYBOARDS,  # noqa: E402
-                            RING_COLOURS, TWIPS, StepFailed, check, opened_in, pole_key, solve)
+                            RING_COLOURS, TWIPS, StepFailed, check, contrast, opened_in,
+                            pole_key, solve)
 
 WINE = "/usr/lib/wine/wine64"
-
-
-def contrast(a, b):
-    """How far apart two colours are in lightness, 1 to 21: a graphic wants 3 against what lies
-    around it."""
-    def luminance(rgb):
-        def linear(v):
-            v /= 255
-            return v / 12.92 if v <= 0.04045 else ((v + 0.055) / 1.055) ** 2.4
-        r, g, b = (linear(v) for v in rgb)
-        return 0.2126 * r + 0.7152 * g + 0.0722 * b
-    low, high = sorted((luminance(a), luminance(b)))
-    return (high + 0.05) / (low + 0.05)
 
 
 class WinePlayer:

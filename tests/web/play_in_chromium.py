@@ -24,7 +24,7 @@ from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 
 from player import Player, Site, chromium, folders, run
-from play_as_player import DEFAULT_RECORD, SIGNATURE, check  # noqa: E402
+from play_as_player import DEFAULT_RECORD, SIGNATURE, check, contrast  # noqa: E402
 
 # Every letter a player may type into the name prompt or a file name: the game's shortcut letter
 # (H, the hint) and the pole keys' digits among them, capitals, all the digits and the accented
@@ -84,19 +84,6 @@ HELD_CLOCK = """
   };
 })();
 """
-
-
-def contrast(a, b):
-    """How far apart two colours are in lightness, 1 to 21: a graphic wants 3 against what lies
-    around it, words 4.5."""
-    def luminance(rgb):
-        def linear(v):
-            v /= 255
-            return v / 12.92 if v <= 0.04045 else ((v + 0.055) / 1.055) ** 2.4
-        r, g, b = (linear(v) for v in rgb)
-        return 0.2126 * r + 0.7152 * g + 0.0722 * b
-    low, high = sorted((luminance(a), luminance(b)))
-    return (high + 0.05) / (low + 0.05)
 
 
 class WebPlayer(Player):
