@@ -76,11 +76,13 @@ GameFixture::GameFixture(bool load, const std::string& programSubfolder)
     }
 }
 
-GameFixture::GameFixture(const std::filesystem::path& sharedScoreFile)
+GameFixture::GameFixture(const std::filesystem::path& sharedScoreFile, bool load)
     : programDir(dir.path()), scoreFile(sharedScoreFile), game(desktop, scoreFile) {
     game.Screen = {1024 * 15, 768 * 15};
     game.Window.Height = 4575 + 600;
-    game.Form_Load();
+    if (load) {
+        game.Form_Load();
+    }
 }
 
 void GameFixture::SetScores(const HiScoreTable& table) {

@@ -48,8 +48,8 @@ struct GameFixture {
     frmMain game;
 
     explicit GameFixture(bool load = true, const std::string& programSubfolder = {});
-    // A second game on another game's HiScore.Dat, started.
-    explicit GameFixture(const std::filesystem::path& sharedScoreFile);
+    // A second game on another game's HiScore.Dat, started unless `load` says otherwise.
+    explicit GameFixture(const std::filesystem::path& sharedScoreFile, bool load = true);
     const std::filesystem::path& HiScoreFile() const { return scoreFile; }
     // Puts the table in HiScore.Dat and has the game read it, as another game's results would be.
     void SetScores(const HiScoreTable& table);

@@ -54,9 +54,13 @@ frmMain::frmMain(Desktop& desktop, std::filesystem::path hiScoreFile)
     stbStatusBar.Panels(3).Text = "0:00:00";
 }
 
-void frmMain::Form_Load() {
+void frmMain::Form_Load(const std::optional<KeptGame>& kept) {
     HiScores.FillDefaults();
     LaadHiScore();
+    if (kept) {
+        Resume(*kept);
+        return;
+    }
     Level(3);
     StartLevel(Level());
     SayBoard();
@@ -69,6 +73,8 @@ void frmMain::StartLevel(std::uint8_t level) {
     glides_.clear();
     ShownHint.reset();
     solverHelped_ = false;
+    dropped_ = false;
+    stage_ = KeptGame::Stage::Playing;
     Panel& clock = stbStatusBar.Panels(3);
     clock.Text = "0:00:00";
     clock.Tag = 0;
@@ -170,6 +176,7 @@ bool frmMain::DropRing(const std::shared_ptr<infRing>& ring, int target, bool re
                        bool byHand) {
     // Every release over the window counts, whether the pole takes the ring or not.
     Moves(Moves() + 1);
+    dropped_ = true;
     stbStatusBar.Panels(1).Text = texts::MovesAfterDropPanel(Moves());
     if (target == 0 || !ring) {
         return false;

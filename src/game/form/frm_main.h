@@ -6,6 +6,7 @@
 #include "board/ring.h"
 #include "board/rules.h"
 #include "game/form/controls.h"
+#include "game/form/kept_game.h"
 #include "game/form/move_history.h"
 #include "game/player/box.h"
 #include "game/player/desktop.h"
@@ -66,8 +67,12 @@ public:
     HiScoreTable HiScores;
     std::string LastHiScoreName;
 
-    // Start-up: the high-score table, then level 3.
-    void Form_Load();
+    // Start-up: the high-score table, then level 3, or the game a frontend kept (a game that
+    // could not have been is refused, and level 3 starts).
+    void Form_Load(const std::optional<KeptGame>& kept = std::nullopt);
+    // The game in progress, to keep. A ring in the player's hand, a glide, a hint and a window
+    // the player opened are not kept: the game comes back with its rings on their poles.
+    KeptGame Kept() const;
     void StartLevel(std::uint8_t level);
 
     // A ring is dragged over the window surface at X (window units).
@@ -221,6 +226,12 @@ private:
     void FinishLevel();
     // Offers the finished level's result to the table, then goes on with `then`.
     void EnterHiScore(std::function<void()> then);
+    // The name prompt for the finished level's result, which goes in the table with the name.
+    void AskName(std::function<void()> then);
+    // The game as it was kept, and its waiting question asked again.
+    void Resume(const KeptGame& kept);
+    // The rings of each pole, bottom first, put in place as they stand: no move.
+    void SetUpBoard(const PoleStacks& stacks);
     // The level's message, and what follows it.
     void TellFinished(int level);
     std::u32string OfferedName() const;
@@ -257,7 +268,9 @@ private:
 
     MoveHistory history_; // the accepted moves of the level
     bool solverHelped_ = false;
-    std::u32string lastTyped_; // LastHiScoreName exactly as it was typed
+    bool dropped_ = false; // a drop counted since the level began: the moves read "Moves = n"
+    KeptGame::Stage stage_ = KeptGame::Stage::Playing; // how far the level's end has come
+    std::u32string lastTyped_;                         // LastHiScoreName exactly as it was typed
 
     struct Pending {
         Question question;

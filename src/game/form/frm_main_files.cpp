@@ -6,6 +6,7 @@
 #include "game/texts/texts.h"
 #include "storage/file_io.h"
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 
@@ -94,7 +95,6 @@ void frmMain::LoadFrom(const std::optional<std::filesystem::path>& chosen) {
     }
     Level(record->Level);
     StartLevel(Level());
-    // Rebuilding a position is no move: a finished tower simply stands on its goal pole.
     PoleStacks stacks;
     for (std::size_t p = 0; p < stacks.size(); ++p) {
         for (const std::uint8_t ring : record->PaalRingen[p]) {
@@ -103,6 +103,17 @@ void frmMain::LoadFrom(const std::optional<std::filesystem::path>& chosen) {
             }
         }
     }
+    SetUpBoard(stacks);
+    Moves(record->Moves);
+    Panel& clock = stbStatusBar.Panels(3);
+    clock.Tag = record->Elapsed;
+    stbStatusBar.Panels(1).Text = texts::MovesAtStartPanel(Moves());
+    clock.Text = TimeText(clock.Tag + 1);
+    SayBoard();
+}
+
+void frmMain::SetUpBoard(const PoleStacks& stacks) {
+    // Rebuilding a position is no move: a finished tower simply stands on its goal pole.
     position_ = Position::Of(Level(), stacks);
     for (int p = 4; p >= 1; --p) {
         for (const int ring : stacks[static_cast<std::size_t>(p - 1)]) {
@@ -110,12 +121,71 @@ void frmMain::LoadFrom(const std::optional<std::filesystem::path>& chosen) {
         }
     }
     SettleRings();
-    Moves(record->Moves);
-    Panel& clock = stbStatusBar.Panels(3);
-    clock.Tag = record->Elapsed;
-    stbStatusBar.Panels(1).Text = texts::MovesAtStartPanel(Moves());
-    clock.Text = TimeText(clock.Tag + 1);
-    SayBoard();
+}
+
+KeptGame frmMain::Kept() const {
+    KeptGame kept;
+    kept.position = CurrentPosition();
+    const Panel& clock = stbStatusBar.Panels(3);
+    kept.clockText = clock.Text;
+    kept.clockRuns = timElapsed.Enabled;
+    if (timElapsed.Enabled && clockCounting_) {
+        const std::int64_t into =
+            desktop_.Milliseconds() - clockFrom_ - clockTicks_ * timElapsed.Interval;
+        kept.clockMs = static_cast<int>(std::clamp<std::int64_t>(into, 0, 999));
+    }
+    kept.dropped = dropped_;
+    kept.aimedAt = optPaal.Selected();
+    kept.stage = stage_;
+    kept.history = history_.Moves();
+    kept.historyPlace = history_.Place();
+    kept.lastName = LastHiScoreName;
+    kept.lastTyped = lastTyped_;
+    return kept;
+}
+
+void frmMain::Resume(const KeptGame& kept) {
+    Handle([&] {
+        Level(kept.position.level);
+        StartLevel(Level());
+        SetUpBoard(kept.position.Stacks());
+        Moves(kept.position.moves);
+        dropped_ = kept.dropped;
+        for (int p = 1; p <= Position::PolesOf(Level()); ++p) {
+            optPaal.SetValue(p, p == kept.aimedAt);
+        }
+        stbStatusBar.Panels(1).Text =
+            dropped_ ? texts::MovesAfterDropPanel(Moves()) : texts::MovesAtStartPanel(Moves());
+        Panel& clock = stbStatusBar.Panels(3);
+        clock.Tag = kept.position.elapsed;
+        clock.Text = kept.clockText;
+        // The clock goes on from the second it was kept in: the time away is not counted.
+        timElapsed.Enabled = kept.clockRuns;
+        if (kept.clockRuns) {
+            clockFrom_ = desktop_.Milliseconds() - kept.clockMs;
+            clockTicks_ = 0;
+            clockCounting_ = true;
+        }
+        solverHelped_ = kept.position.solverHelped;
+        history_.Restore(kept.history, kept.historyPlace);
+        LastHiScoreName = kept.lastName;
+        lastTyped_ = kept.lastTyped;
+        SayBoard();
+        const int level = Level();
+        switch (kept.stage) {
+        case KeptGame::Stage::Playing:
+            break;
+        case KeptGame::Stage::Place:
+            EnterHiScore([this, level] { TellFinished(level); });
+            break;
+        case KeptGame::Stage::Name:
+            AskName([this, level] { TellFinished(level); });
+            break;
+        case KeptGame::Stage::Told:
+            TellFinished(level);
+            break;
+        }
+    });
 }
 
 void frmMain::SettleRings() {

@@ -30,8 +30,10 @@ void frmMain::FinishLevel() {
 }
 
 void frmMain::TellFinished(int level) {
+    stage_ = KeptGame::Stage::Told;
     if (level == 9) {
         Ask(MessageQuestion{texts::AllDone(), MsgStyle::YesNo}, [this](const Answer& answer) {
+            stage_ = KeptGame::Stage::Playing; // the last level stays on its board
             if (answer.button == MsgResult::Yes) {
                 mnuQuit_Click();
             }
@@ -49,35 +51,42 @@ void frmMain::TellFinished(int level) {
 
 void frmMain::EnterHiScore(std::function<void()> then) {
     const int level = Level();
-    const double moves = Moves();
-    const Panel& clock = stbStatusBar.Panels(3);
-    const double seconds = clock.Tag;
-    const std::string shown = clock.Text;
     // Another game may have stored results since this one started: the place is told against
     // the file as it is now.
     HiScores = hiScoreKeeper_.Reread();
-    const int place = HiScores.PlaceFor(level, moves, seconds);
+    const int place = HiScores.PlaceFor(level, Moves(), stbStatusBar.Panels(3).Tag);
     if (place == 0) {
         then();
         return;
     }
+    stage_ = KeptGame::Stage::Place;
     Ask(MessageQuestion{std::string(texts::kPlaces[static_cast<std::size_t>(place - 1)]),
                         MsgStyle::Information},
-        [=, this](const Answer&) {
-            Ask(NameQuestion{std::string(texts::kNamePrompt), std::string(texts::kNameTitle),
-                             OfferedName()},
-                [=, this](const Answer& answer) {
-                    // A cancelled prompt gives the empty name.
-                    lastTyped_ = answer.name.value_or(std::u32string());
-                    const std::string name = U32ToCp1252(lastTyped_);
-                    HiScoreRecord record;
-                    record.Name.Assign(name);
-                    record.Time.Assign(shown);
-                    record.Moves = moves;
-                    LastHiScoreName = name;
-                    HiScores = hiScoreKeeper_.Add(level, record, seconds);
-                    then();
-                });
+        [this, then = std::move(then)](const Answer&) { AskName(then); });
+}
+
+void frmMain::AskName(std::function<void()> then) {
+    // The clock stopped with the level, and nothing moves while a question waits.
+    const int level = Level();
+    const double moves = Moves();
+    const Panel& clock = stbStatusBar.Panels(3);
+    const double seconds = clock.Tag;
+    const std::string shown = clock.Text;
+    stage_ = KeptGame::Stage::Name;
+    Ask(NameQuestion{std::string(texts::kNamePrompt), std::string(texts::kNameTitle),
+                     OfferedName()},
+        [=, this](const Answer& answer) {
+            // A cancelled prompt gives the empty name.
+            lastTyped_ = answer.name.value_or(std::u32string());
+            const std::string name = U32ToCp1252(lastTyped_);
+            HiScoreRecord record;
+            record.Name.Assign(name);
+            record.Time.Assign(shown);
+            record.Moves = moves;
+            LastHiScoreName = name;
+            HiScores = hiScoreKeeper_.Add(level, record, seconds);
+            stage_ = KeptGame::Stage::Told;
+            then();
         });
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace pylons {
@@ -37,6 +38,13 @@ public:
             return std::nullopt;
         }
         return moves_[place_++];
+    }
+    // The moves and the place, to keep and to take back up.
+    const std::vector<Move>& Moves() const { return moves_; }
+    std::size_t Place() const { return place_; }
+    void Restore(std::vector<Move> moves, std::size_t place) {
+        moves_ = std::move(moves);
+        place_ = place <= moves_.size() ? place : moves_.size();
     }
     bool CanUndo() const { return place_ > 0; }
     bool CanRedo() const { return place_ < moves_.size(); }

@@ -46,10 +46,11 @@ void PlayerInput::TakeRelayed(Frame& frame, bool shows) {
     }
 }
 
-void PlayerInput::Start(ScreenSize screen, double windowHeight) {
+void PlayerInput::Start(ScreenSize screen, double windowHeight,
+                        const std::optional<KeptGame>& kept) {
     game_.Screen = screen;
     game_.Window.Height = windowHeight;
-    game_.Form_Load();
+    game_.Form_Load(kept);
 }
 
 void PlayerInput::SetScreen(ScreenSize screen) {

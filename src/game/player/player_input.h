@@ -48,7 +48,13 @@ public:
     // Starts the game at level 3: `screen` is the work area the window is centred on,
     // `windowHeight` the window's outside height (its client area, menu bar and frame), which
     // only the frontend knows.
-    void Start(ScreenSize screen, double windowHeight);
+    // A game a frontend kept (KeptGame) starts where it was left instead; one that could not
+    // have been is refused before, by its decoding.
+    void Start(ScreenSize screen, double windowHeight,
+               const std::optional<KeptGame>& kept = std::nullopt);
+    // The game in progress, for a frontend that may be taken away without the player's word:
+    // what it keeps comes back through Start.
+    KeptGame Kept() const { return game_.Kept(); }
     // The window now stands on a screen of this size: the next level is centred on it.
     void SetScreen(ScreenSize screen);
 
