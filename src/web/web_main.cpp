@@ -7,6 +7,7 @@
 #include "game/player/player_input.h"
 #include "game/texts/catalogue.h"
 #include "game/texts/texts.h"
+#include "storage/file_io.h"
 #include "web/json.h"
 #include "web/page_json.h"
 #include "web/system_colours.h"
@@ -14,6 +15,8 @@
 #include <emscripten.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -24,6 +27,10 @@ namespace pylons::web {
 namespace {
 
 constexpr char kScoreFile[] = "/scores/HiScore.Dat";
+// The game in progress, kept beside HiScore.Dat: the browser may take the page away without the
+// player's word, and the page opened again goes on from it.
+constexpr char kKeptFile[] = "/scores/Session.Dat";
+constexpr std::size_t kMostKeptBytes = 1 << 20;
 
 // The page as the game's desktop: it cannot wait inside a move, so every question is answered
 // later; an address to open waits for the page to take it with the frame.
@@ -35,9 +42,22 @@ public:
     std::vector<std::string> opened_;
 };
 
+// Writes the file where it stands. The page's files live in memory until the page stores them,
+// so no write is ever seen half done; a new file renamed over this one would leave the old one
+// to come back when this one is removed (the browser build's file system remembers both names).
+bool WriteInPlace(const char* path, const std::vector<std::uint8_t>& bytes) {
+    std::FILE* file = std::fopen(path, "wb");
+    if (file == nullptr) {
+        return false;
+    }
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    return std::fclose(file) == 0 && written;
+}
+
 struct Game {
     PageDesktop desktop;
     PlayerInput input{desktop, kScoreFile};
+    std::vector<std::uint8_t> kept; // what the kept file holds, its clock left out
 };
 std::unique_ptr<Game> game;
 std::string reply; // the last text handed to the page
@@ -104,10 +124,40 @@ EMSCRIPTEN_KEEPALIVE const char* pylons_languages(const char* list) {
     return reply.c_str();
 }
 
-// Starts the game once the page has HiScore.Dat's folder in place.
+// Starts the game once the page has HiScore.Dat's folder in place: where the game was kept, or
+// at level 3 when nothing was kept or what was kept is damaged, foreign or from another version.
 EMSCRIPTEN_KEEPALIVE void pylons_start() {
     game = std::make_unique<Game>();
-    game->input.Start({}, layout::kClientHeight);
+    const FileHead file = ReadFileHead(kKeptFile, kMostKeptBytes);
+    game->input.Start({}, layout::kClientHeight,
+                      file.status == ReadStatus::Read ? KeptGame::Decode(file.bytes)
+                                                      : std::nullopt);
+}
+
+// Keeps the game in progress in its file; 1 when the file changed, for the page to store it.
+// A change of the clock alone is kept only when the page asks for it (`always`: the page is
+// being hidden or left): the clock comes back as it stood when the game was last kept. A game
+// the player ended has nothing to keep, and a new visit starts at level 3.
+EMSCRIPTEN_KEEPALIVE int pylons_keep(int always) {
+    if (game->input.Game().Unloaded) {
+        game->kept.clear();
+        std::error_code error;
+        return std::filesystem::remove(kKeptFile, error) ? 1 : 0;
+    }
+    KeptGame kept = game->input.Kept();
+    const std::vector<std::uint8_t> bytes = kept.Encode();
+    kept.position.elapsed = 0;
+    kept.clockText = "0";
+    kept.clockMs = 0;
+    std::vector<std::uint8_t> unclocked = kept.Encode();
+    if (always == 0 && unclocked == game->kept) {
+        return 0;
+    }
+    if (!WriteInPlace(kKeptFile, bytes)) {
+        return 0;
+    }
+    game->kept = std::move(unclocked);
+    return 1;
 }
 
 // The player asked the browser for less motion (1) or not (0): rings glide or land at once.

@@ -161,7 +161,7 @@ class ScreenPlayer(Player):
         for name, width, height, ratio, touch in self.screens:
             for language, level_word in LANGUAGES:
                 self.emulate(width, height, ratio, touch, language)
-                self.load_page()
+                self.new_visit()
                 check(self.title() == "Pylons - %s 3" % level_word,
                       "%s in %s: the caption reads %r" % (name, language, self.title()))
                 check(self.js("return document.documentElement.lang") == language,
@@ -190,7 +190,7 @@ class ScreenPlayer(Player):
         9."""
         for name, width, height, ratio, touch in FRACTIONAL:
             self.emulate(width, height, ratio, touch)
-            self.load_page()
+            self.new_visit()
             self.measured("%s, level 3" % name)
             self.sharp_edges("%s, level 3" % name, self.picture("%s-level3" % name))
             self.open_game(self.level_9)
@@ -203,7 +203,7 @@ class ScreenPlayer(Player):
     def step_the_screen_turns(self):
         """The phone turned sideways and back: the window fits each time, with no reload."""
         self.emulate(390, 844, 3, True)
-        self.load_page()
+        self.new_visit()
         self.measured("upright")
         self.emulate(844, 390, 3, True)
         self.wait_for("the window was not fitted to the turned screen", lambda: self.js(
@@ -219,7 +219,7 @@ class ScreenPlayer(Player):
         the game's name, its words close the menu bar (browsers show no installed app here, so
         the page's fit is asked with the screen it would see)."""
         self.emulate(768, 1024, 2, True)
-        self.load_page()
+        self.new_visit()
         check("compact" not in self.js("return document.getElementById('frmMain').className"),
               "the caption has no line of its own on a tablet upright")
         compact = self.js("""const view = PylonsFit.screen();
@@ -260,7 +260,7 @@ class ScreenPlayer(Player):
             if not touch:
                 continue
             self.emulate(width, height, ratio, True)
-            self.load_page()
+            self.new_visit()
             self.stacks = [[3, 2, 1], [], []]
             where = name + ": "
             # A drag of ring 1 to pole 3, let go high in the column.
@@ -310,7 +310,7 @@ class ScreenPlayer(Player):
     def step_a_mouse_keeps_its_rule(self):
         """On a laptop's screen, the same press 12 pixels beside ring 1 lifts nothing."""
         self.emulate(1366, 768, 1, False)
-        self.load_page()
+        self.new_visit()
         x, y = self.ring_centre(1)
         width = self.box("picRing1")[2]
         self.drag_points((x + width / 2 + 12, y), (x + width / 2 + 12, y - 200))

@@ -127,7 +127,7 @@ class WebPlayer(Player):
     # --- the story ---
 
     def step_start(self):
-        self.load_page()
+        self.new_visit()
         self.shot("start")
         check(self.title() == "Pylons - Level 3", "the title is %r" % self.title())
         check(self.moves() == "Moves 0", "panel 1 reads %r" % self.moves())
@@ -458,7 +458,7 @@ class WebPlayer(Player):
         self.driver.execute_cdp_cmd("Network.enable", {})
         self.driver.execute_cdp_cmd("Network.setBypassServiceWorker", {"bypass": True})
         try:
-            self.load_page()
+            self.new_visit()
         finally:
             self.site.server.slow = set()
             self.driver.execute_cdp_cmd("Network.setBypassServiceWorker", {"bypass": False})
@@ -480,7 +480,7 @@ class WebPlayer(Player):
         """A ring put down by its keys glides: half way at half its time (the page's clock is
         held by hand here, so that a busy machine shows the same), then where it goes. With the
         browser asking for less motion, the next one is there at once."""
-        self.load_page(faults=HELD_CLOCK)
+        self.new_visit(faults=HELD_CLOCK)
         self.stacks = [[3, 2, 1], [], []]
 
         def ring_1_at(left, top):
@@ -538,7 +538,7 @@ class WebPlayer(Player):
         ring 1 held: every ring's rim and the poles against the board's ground, the hint's frame
         against its ring, the lit pole against a plain one by lightness (it shows in grey), the
         held ring's outline, and the words of the panels and the hint."""
-        self.load_page()
+        self.new_visit()
         schemes = (("light", [{"name": "prefers-color-scheme", "value": "light"}]),
                    ("dark", [{"name": "prefers-color-scheme", "value": "dark"}]),
                    ("forced colours", [{"name": "forced-colors", "value": "active"}]))
@@ -680,7 +680,7 @@ class WebPlayer(Player):
         driver = self.driver
         near = self.write_game("near.WIM", 3, [[], [1], [3, 2]], 6, 20)
         first = driver.current_window_handle
-        self.load_page(faults=storage_faults(store_delay_ms=1500))
+        self.new_visit(faults=storage_faults(store_delay_ms=1500))
         self.open_game(near)
         driver.switch_to.new_window("tab")
         second = driver.current_window_handle
@@ -781,7 +781,7 @@ class WebPlayer(Player):
         self.wait_for("the service worker never took the page", lambda: self.js(
             "return navigator.serviceWorker && navigator.serviceWorker.controller !== null"))
         self.site.stop()
-        self.load_page()
+        self.new_visit()
         self.stacks = [[3, 2, 1], [], []]
         self.keys("1", "2")
         self.wait_for("the page did not play offline", lambda: self.moves() == "Moves = 1")

@@ -179,24 +179,38 @@ class Player {
     await this.page.click(`#${item}`);
   }
 
-  // HiScore.Dat as the browser's storage keeps it.
-  async scores() {
-    const bytes = await this.page.evaluate(() => new Promise((done) => {
+  // A file of the game's folder as the browser's storage keeps it, or null.
+  async inStorage(path) {
+    const bytes = await this.page.evaluate((path) => new Promise((done) => {
       const open = indexedDB.open('/scores');
       open.onerror = () => done(null);
       open.onsuccess = () => {
         const db = open.result;
-        const get = db.transaction(['FILE_DATA']).objectStore('FILE_DATA').get('/scores/HiScore.Dat');
+        const get = db.transaction(['FILE_DATA']).objectStore('FILE_DATA').get(path);
         get.onsuccess = () => { done(get.result ? Array.from(get.result.contents) : null); db.close(); };
         get.onerror = () => { done(null); db.close(); };
       };
-    }));
+    }), path);
     return bytes ? Buffer.from(bytes) : null;
+  }
+
+  // HiScore.Dat as the browser's storage keeps it.
+  scores() {
+    return this.inStorage('/scores/HiScore.Dat');
   }
 
   async load() {
     await this.page.goto(this.url);
     await this.waitFor('the page never showed the game', async () => (await this.title()).startsWith('Pylons - '), 30000);
+  }
+
+  // The game ended as a player ends it (File, Quit), and the page opened again: the page keeps
+  // no game then, and the visit starts at level 3.
+  async newVisit() {
+    await this.menu('mnuFile', 'mnuQuit');
+    await this.waitFor('the game the player ended is still kept',
+                       async () => (await this.inStorage('/scores/Session.Dat')) === null);
+    await this.load();
   }
 
   async answerFirstPlace(name) {
@@ -283,7 +297,7 @@ class Player {
   }
 
   async stepReloadKeepsTheScores() {
-    await this.load();
+    await this.newVisit();
     await this.shot('reloaded');
     const stored = await this.scores();
     check(stored && stored.equals(this.stored), 'HiScore.Dat changed over a reload');

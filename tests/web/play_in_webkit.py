@@ -67,7 +67,7 @@ class WebKitPlayer(Player):
         self.display.stop()
 
     def step_start(self):
-        self.load_page()
+        self.new_visit()
         self.shot("start")
         check(self.title() == "Pylons - Level 3", "the title is %r" % self.title())
         check(self.moves() == "Moves 0", "panel 1 reads %r" % self.moves())
@@ -98,7 +98,7 @@ class WebKitPlayer(Player):
         self.stored = data
 
     def step_reload_keeps_the_scores(self):
-        self.load_page()
+        self.new_visit()
         self.shot("reloaded")
         check(self.scores() == self.stored, "HiScore.Dat changed over a reload: %r" %
               (self.scores() or b"")[:43])

@@ -199,21 +199,29 @@ class Player:
     def said(self):
         return self.text("announcer")
 
-    def scores(self):
-        """HiScore.Dat as the browser's storage keeps it."""
+    def in_storage(self, path):
+        """A file of the game's folder as the browser's storage keeps it, or None."""
         data = self.driver.execute_async_script("""
-            const done = arguments[arguments.length - 1];
+            const [path, done] = arguments;
             const open = indexedDB.open('/scores');
             open.onerror = () => done(null);
             open.onsuccess = () => {
               const db = open.result;
               const get = db.transaction(['FILE_DATA']).objectStore('FILE_DATA')
-                            .get('/scores/HiScore.Dat');
+                            .get(path);
               get.onsuccess = () => { done(get.result ? Array.from(get.result.contents) : null);
                                       db.close(); };
               get.onerror = () => { done(null); db.close(); };
-            };""")
+            };""", path)
         return bytes(b & 0xFF for b in data) if data is not None else None
+
+    def scores(self):
+        """HiScore.Dat as the browser's storage keeps it."""
+        return self.in_storage("/scores/HiScore.Dat")
+
+    def kept(self):
+        """The game in progress as the page keeps it in the browser's storage, or None."""
+        return self.in_storage("/scores/Session.Dat")
 
     def pointer(self, kind="mouse"):
         if kind == "touch":
@@ -335,6 +343,22 @@ class Player:
         self.driver.get(self.site.url)
         self.wait_for("the page never showed the game",
                       lambda: self.title().startswith("Pylons - "), timeout=30)
+
+    def new_visit(self, **load):
+        """The game ended as a player ends it (File, Quit), and the page opened again: the page
+        keeps no game then, and the visit starts at level 3."""
+        if not self.driver.current_url.startswith(self.site.url):
+            self.load_page()  # the page of this site, whose storage keeps the game
+        for _ in range(4):  # a level's end asks up to three questions in turn
+            if self.dialog() is None:
+                break
+            shown = self.dialog()
+            self.keys(Keys.ESCAPE)  # No, or Cancel
+            self.wait_for("Escape left a dialog open", lambda: self.dialog() != shown)
+        if self.js("const w = document.getElementById('frmMain'); return !!w && !w.hidden"):
+            self.menu("mnuFile", "mnuQuit")
+            self.wait_for("the game the player ended is still kept", lambda: self.kept() is None)
+        self.load_page(**load)
 
 
 def run(player, steps):

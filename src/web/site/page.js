@@ -7,6 +7,7 @@
 (async () => {
   const TWIPS = 15;
   const SCORES = '/scores';
+  const KEPT = SCORES + '/Session.Dat';
   const GAMES = '/games';
   const $ = (id) => document.getElementById(id);
 
@@ -187,6 +188,7 @@
     if (changed.scoresWritten) {
       scores.written();
     }
+    keep(false);
     clearTimeout(wakeTimer);
     cancelAnimationFrame(glideFrame);
     if (changed.wake === 0) {
@@ -202,6 +204,30 @@
       ask(state.question);
     }
   }
+
+  // --- the game kept -----------------------------------------------------------------------------
+
+  // The browser may take the page away without the player's word (a phone discards it, a tab is
+  // reloaded, its process crashes): the game in progress is kept beside HiScore.Dat whenever it
+  // changed, the clock aside, and with its clock whenever the page is hidden, left or frozen.
+  // The page opened again goes on from it; a game the player ended leaves nothing kept.
+  function keep(always) {
+    if (game._pylons_keep(always ? 1 : 0)) {
+      scores.written(KEPT);
+    }
+  }
+  const keepAll = () => {
+    if (state) {
+      keep(true);
+    }
+  };
+  document.addEventListener('visibilitychange', () => {
+    if (document.visibilityState === 'hidden') {
+      keepAll();
+    }
+  });
+  window.addEventListener('pagehide', keepAll);
+  document.addEventListener('freeze', keepAll);
 
   // --- the game's questions ---------------------------------------------------------------------
 

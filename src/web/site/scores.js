@@ -1,9 +1,9 @@
-// HiScore.Dat in the browser's storage (IndexedDB, through emscripten's IDBFS): the game reads
-// and writes it through its own file code in the folder mounted here, and the page makes what it
-// wrote lasting. Every tab of the game keeps its results: the read, merge and write of a result
-// is one step under a lock all tabs share (the Web Locks API), and a tab that stored a result
-// tells the others, which read the file again, so that a level's end is ranked against the
-// results of every tab.
+// HiScore.Dat, and the game in progress kept beside it, in the browser's storage (IndexedDB,
+// through emscripten's IDBFS): the game reads and writes them through its own file code in the
+// folder mounted here, and the page makes what it wrote lasting. Every tab of the game keeps its
+// results: the read, merge and write of a result is one step under a lock all tabs share (the Web
+// Locks API), and a tab that stored a result tells the others, which read the file again, so
+// that a level's end is ranked against the results of every tab.
 'use strict';
 
 const PylonsScores = (FS, folder) => {
@@ -14,6 +14,7 @@ const PylonsScores = (FS, folder) => {
   let read = false;
   let inStep = false; // the game may write the file now, in a step under the lock
   let toKeep = false; // and did
+  let stamped = 0; // the last time given to a file written
 
   FS.mkdir(folder);
   FS.mount(FS.filesystems.IDBFS, {}, folder);
@@ -23,6 +24,28 @@ const PylonsScores = (FS, folder) => {
   const sync = (populate) => new Promise((resolve) => {
     FS.syncfs(populate, (error) => resolve(error || null));
   });
+  // Stores one file of the folder as it stands, or its removal, in a transaction of its own.
+  const storeOne = (path) => {
+    const idbfs = FS.filesystems.IDBFS;
+    idbfs.getDB(folder, (error, db) => {
+      if (error) {
+        return;
+      }
+      try {
+        const files = db.transaction([idbfs.DB_STORE_NAME], 'readwrite')
+                        .objectStore(idbfs.DB_STORE_NAME);
+        idbfs.loadLocalEntry(path, (missing, entry) => {
+          if (missing) {
+            idbfs.removeRemoteEntry(files, path, () => {});
+          } else {
+            idbfs.storeRemoteEntry(files, path, entry, () => {});
+          }
+        });
+      } catch (failed) {
+        // A storage that takes nothing now keeps what it holds.
+      }
+    });
+  };
   const locked = (run) => (navigator.locks ? navigator.locks.request(LOCK, run) : run());
 
   // Reads the file as the other tabs left it, lets the game read, merge and write it, and makes
@@ -30,6 +53,9 @@ const PylonsScores = (FS, folder) => {
   function withScores(step) {
     return locked(async () => {
       const unread = await sync(true);
+      // Storage that answers again has handed over the stored scores: from now on the page
+      // stores what the game writes, the game it keeps too.
+      read = read || !unread;
       inStep = true;
       try {
         await step();
@@ -60,11 +86,26 @@ const PylonsScores = (FS, folder) => {
       read = !(await sync(true));
     },
     withScores,
-    // The game wrote the file: within a step, it is stored at the step's end; outside one (the
-    // game made the file afresh at its start), now.
-    written() {
+    // The game wrote a file of the folder. Within a step it is stored at the step's end, with
+    // the step's HiScore.Dat in one transaction: a result and the game kept after it are
+    // stored together or not at all. Outside one, HiScore.Dat (which the game made afresh at its
+    // start) is stored under the lock; the game kept (`path`) is stored alone, at once, with no
+    // lock (the newest kept wins), and never carries an old HiScore.Dat of this tab's along.
+    // The storage takes a file whose time differs from the time it holds: a file written twice
+    // in one millisecond is given a later time of its own.
+    written(path) {
+      if (path) {
+        stamped = Math.max(Date.now(), stamped + 1);
+        try {
+          FS.utime(path, stamped, stamped);
+        } catch (error) {
+          // A file the game has just removed has no time to give.
+        }
+      }
       if (inStep) {
         toKeep = true;
+      } else if (read && path) {
+        storeOne(path);
       } else if (read) {
         locked(() => sync(false));
       }
