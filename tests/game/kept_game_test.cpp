@@ -303,9 +303,10 @@ class LevelsEnd : public ::testing::TestWithParam<EndCase> {};
 TEST_P(LevelsEnd, AsksItsWaitingQuestionAgainAndEntersTheResultOnce) {
     const EndCase& c = GetParam();
     GameFixture first;
-    first.LoadPosition(3, {{{1}, {}, {3, 2}}}, 6, 20);
+    first.LoadPosition(3, {{{1}, {}, {3, 2}}}, 5, 20);
+    first.Move(1, 2); // a move in the level's history
     first.desktop.answerLater = true;
-    first.Move(1, 3);
+    first.Move(2, 3);
     for (int i = 0; i < c.answersBefore; ++i) {
         Answer answer;
         answer.name = U"Łukasz";
@@ -317,6 +318,8 @@ TEST_P(LevelsEnd, AsksItsWaitingQuestionAgainAndEntersTheResultOnce) {
     Resumed again(first, first.game.Kept());
     GameFixture& f = again.f;
     EXPECT_EQ(ReadBytes(f.HiScoreFile()), scoresKept) << "coming back writes nothing";
+    EXPECT_EQ(f.game.stbStatusBar.Panels(2).Text, first.game.stbStatusBar.Panels(2).Text)
+        << "the fastest time as the level began";
     ASSERT_NE(f.game.Waiting(), nullptr);
     ASSERT_FALSE(f.desktop.calls.empty());
     EXPECT_EQ(f.desktop.calls.back().rfind(c.asked, 0), 0u) << f.desktop.calls.back();

@@ -117,8 +117,8 @@ void frmMain::StartLevel(std::uint8_t level) {
     Window.Width = kColumnWidth * poles;
 
     stbStatusBar.Panels(1).Text = texts::MovesAtStartPanel(Moves());
-    stbStatusBar.Panels(2).Text =
-        texts::FastestPanel(HiScores.Record(HiScoreTable::RecordNumber(level, 1)).Time.Str());
+    fastestShown_ = HiScores.Record(HiScoreTable::RecordNumber(level, 1)).Time.Str();
+    stbStatusBar.Panels(2).Text = texts::FastestPanel(fastestShown_);
     Window.Caption = texts::Caption(level);
     Window.Top = static_cast<float>(
         (static_cast<float>(Screen.Height) - static_cast<float>(Window.Height)) / 2.0f);

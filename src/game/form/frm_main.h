@@ -268,7 +268,8 @@ private:
 
     MoveHistory history_; // the accepted moves of the level
     bool solverHelped_ = false;
-    bool dropped_ = false; // a drop counted since the level began: the moves read "Moves = n"
+    bool dropped_ = false;     // a drop counted since the level began: the moves read "Moves = n"
+    std::string fastestShown_; // the level's fastest time when it began, as its panel shows it
     KeptGame::Stage stage_ = KeptGame::Stage::Playing; // how far the level's end has come
     std::u32string lastTyped_;                         // LastHiScoreName exactly as it was typed
 

@@ -136,9 +136,15 @@ KeptGame frmMain::Kept() const {
     }
     kept.dropped = dropped_;
     kept.aimedAt = optPaal.Selected();
+    kept.fastest = fastestShown_;
     kept.stage = stage_;
-    kept.history = history_.Moves();
-    kept.historyPlace = history_.Place();
+    // A finished level's moves cannot be taken back while its questions wait, and the next
+    // level starts without them; its finishing move is not among them. The last level keeps
+    // them with its finishing move, for its board stays.
+    if (stage_ == KeptGame::Stage::Playing || Level() == 9) {
+        kept.history = history_.Moves();
+        kept.historyPlace = history_.Place();
+    }
     kept.lastName = LastHiScoreName;
     kept.lastTyped = lastTyped_;
     return kept;
@@ -156,6 +162,8 @@ void frmMain::Resume(const KeptGame& kept) {
         }
         stbStatusBar.Panels(1).Text =
             dropped_ ? texts::MovesAfterDropPanel(Moves()) : texts::MovesAtStartPanel(Moves());
+        fastestShown_ = kept.fastest;
+        stbStatusBar.Panels(2).Text = texts::FastestPanel(fastestShown_);
         Panel& clock = stbStatusBar.Panels(3);
         clock.Tag = kept.position.elapsed;
         clock.Text = kept.clockText;

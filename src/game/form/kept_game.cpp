@@ -190,6 +190,7 @@ std::vector<std::uint8_t> KeptGame::Encode() const {
     out.U8(clockRuns ? 1 : 0);
     out.U8(dropped ? 1 : 0);
     out.U8(static_cast<std::size_t>(aimedAt));
+    out.Text(fastest.substr(0, kLongestText));
     out.U8(static_cast<std::size_t>(stage));
     // A history longer than the record holds keeps its last moves, and those before are lost
     // to Undo; the place moves with them.
@@ -238,6 +239,7 @@ std::optional<KeptGame> KeptGame::Decode(std::span<const std::uint8_t> bytes) {
     const std::size_t runs = in.U8();
     const std::size_t dropped = in.U8();
     game.aimedAt = static_cast<int>(in.U8());
+    game.fastest = in.Text();
     const std::size_t stage = in.U8();
     game.clockRuns = runs == 1;
     game.dropped = dropped == 1;

@@ -33,6 +33,8 @@ struct KeptGame {
     bool clockRuns = false; // the clock counts (the level's first ring has been lifted)
     bool dropped = false;   // a drop was counted since the level began (how the moves read)
     int aimedAt = 1;        // the pole whose button is selected, where the last ring went
+    std::string fastest;    // the level's fastest time as its panel shows it (from the level's
+                            // start: a result entered since shows from the next level on)
     Stage stage = Stage::Playing;
     std::vector<Move> history;    // the level's moves, for Undo and Redo
     std::size_t historyPlace = 0; // the moves before it can be taken back
