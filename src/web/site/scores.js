@@ -32,8 +32,8 @@ const PylonsScores = (FS, folder) => {
         return;
       }
       try {
-        const files = db.transaction([idbfs.DB_STORE_NAME], 'readwrite')
-                        .objectStore(idbfs.DB_STORE_NAME);
+        const transaction = db.transaction([idbfs.DB_STORE_NAME], 'readwrite');
+        const files = transaction.objectStore(idbfs.DB_STORE_NAME);
         idbfs.loadLocalEntry(path, (missing, entry) => {
           if (missing) {
             idbfs.removeRemoteEntry(files, path, () => {});
@@ -41,6 +41,11 @@ const PylonsScores = (FS, folder) => {
             idbfs.storeRemoteEntry(files, path, entry, () => {});
           }
         });
+        // Committed now, not once the page has run again: a page frozen or crashed the moment
+        // after still has it stored.
+        if (transaction.commit) {
+          transaction.commit();
+        }
       } catch (failed) {
         // A storage that takes nothing now keeps what it holds.
       }

@@ -1,0 +1,319 @@
+"""The page taken away while it plays, and opened again: at more than thirty moments of a played
+game, the page's process is crashed (or the page frozen and thrown away, as a phone discards a
+hidden page), and the page opened again must show the last frame the player saw: the level, the rings
+on their poles, the counts and the panels, the question that was waiting, the clock by the
+game's rule (it comes back as it stood when the game was last kept: after the last change, or
+when the page was hidden or frozen; the time away is not counted). Undo still undoes, and
+HiScore.Dat holds each result once."""
+
+import argparse
+import os
+import struct
+import sys
+import time
+
+from selenium.common.exceptions import WebDriverException
+from selenium.webdriver.common.actions.action_builder import ActionBuilder
+from selenium.webdriver.common.by import By
+from selenium.webdriver.common.keys import Keys
+
+from player import Player, Site, chromium, folders, run
+from play_as_player import DEFAULT_RECORD, check  # noqa: E402
+
+# What the page shows: the caption, the panels, the pole of every ring in play (from where the
+# page draws it), the ring in hand, and the question that waits.
+SHOWN = """
+const level = parseInt(document.title.replace(/.* /, ''), 10);
+const poles = level <= 5 ? 3 : 4;
+const board = document.getElementById('board').getBoundingClientRect();
+const rings = [];
+for (let n = 1; n <= 9; ++n) {
+  const ring = document.getElementById('picRing' + n);
+  if (ring.hidden) break;
+  const box = ring.getBoundingClientRect();
+  rings.push(1 + Math.floor((box.left + box.width / 2 - board.left) / (board.width / poles)));
+}
+const dialog = document.querySelector('dialog.game[open]');
+const outline = document.getElementById('dragOutline');
+return {
+  title: document.title,
+  panels: [1, 2, 3].map((n) => document.getElementById('panel' + n).textContent),
+  rings,
+  held: !outline.hidden,
+  busy: document.getElementById('board').getAttribute('aria-busy') === 'true',
+  question: dialog ? dialog.querySelector('header').textContent + ': ' +
+                     dialog.textContent.replace(/\\s+/g, ' ').trim() : null,
+};
+"""
+
+
+def seconds(clock):
+    h, m, s = (int(part) for part in clock.split(":"))
+    return h * 3600 + m * 60 + s
+
+
+class TakenAway(Player):
+    def __init__(self, args):
+        out, work = folders(args.out, "pylons-taken-away-")
+        super().__init__(chromium(work), Site(os.path.abspath(args.site)), out, work)
+        self.home = self.driver.current_window_handle  # a tab that stays when the game's goes
+        self.driver.switch_to.new_window("tab")
+        self.moments = []
+        self.changed = time.time()  # when the game last changed
+        self.entered = []  # the results HiScore.Dat should hold: level, name, time, moves
+
+    def shown(self):
+        return self.js(SHOWN)
+
+    def acted(self):
+        self.changed = time.time()
+
+    # --- the page taken away ---
+
+    def reopen(self):
+        """The game's tab is gone: the player opens the page in a new one."""
+        gone = self.driver.current_window_handle
+        self.driver.switch_to.window(gone)
+        self.driver.close()
+        self.driver.switch_to.window(self.home)
+        self.driver.switch_to.new_window("tab")
+        ActionBuilder(self.driver).clear_actions()  # a button held in the tab that went
+        self.load_page()
+
+    def crash(self):
+        """The page's process crashes."""
+        try:
+            self.driver.execute_cdp_cmd("Page.crash", {})
+        except WebDriverException:
+            pass  # the driver tells of the crash
+        self.reopen()
+
+    def discard(self):
+        """The browser freezes the page, as a phone freezes a hidden one, and throws it away."""
+        self.driver.execute_cdp_cmd("Page.setWebLifecycleState", {"state": "frozen"})
+        self.reopen()
+
+    def moment(self, what, expected=None, how=None):
+        """The page taken away now and opened again: it shows what it showed (or `expected`
+        where a ring was in hand or on its way), with the clock as it stood when the game was
+        last kept."""
+        if expected is None:
+            self.settled()
+            expected = self.shown()
+        shown = self.shown()
+        since = time.time() - self.changed
+        how = how or (self.discard if len(self.moments) % 3 == 2 else self.crash)
+        how()
+        if expected.get("question"):
+            self.wait_for("%s: the question was not asked again" % what,
+                          lambda: self.dialog() is not None)
+        self.settled()
+        back = self.shown()
+        self.shot("%02d-%s" % (len(self.moments) + 1, what.replace(" ", "-")))
+        for key in ("title", "rings", "question"):
+            check(back[key] == expected[key], "%s: %s came back as %r, not %r" % (
+                what, key, back[key], expected[key]))
+        check(back["panels"][:2] == expected["panels"][:2], "%s: the panels came back as %r, not %r"
+              % (what, back["panels"][:2], expected["panels"][:2]))
+        check(not back["held"], "%s: a ring came back in hand" % what)
+        came, was = seconds(back["panels"][2]), seconds(shown["panels"][2])
+        # Frozen, the game kept its clock as it stood; crashed, as it stood at its last change.
+        # (The clock shows a second more than it counted, two at its first tick: a tick between
+        # the look and the page taken away moves it by up to two.)
+        early, late = (2, 2) if how == self.discard else (since + 2, 0)
+        check(was - early <= came <= was + late, "%s: the clock came back at %s, shown %s, the "
+              "game changed %.1f s before" % (what, back["panels"][2], shown["panels"][2], since))
+        self.moments.append((what, how.__name__))
+        self.changed = time.time()
+        print("  %2d %s (%s)" % (len(self.moments), what, how.__name__), flush=True)
+
+    # --- playing ---
+
+    def key_move(self, source, target):
+        ring = self.stacks[source - 1][-1]
+        self.keys(str(source), str(target))
+        self.stacks[source - 1].pop()
+        self.stacks[target - 1].append(ring)
+        self.acted()
+
+    def undo_undoes(self, what, source, target):
+        """Undo takes back the last move (its ring from `target` to `source`), Redo makes it
+        again."""
+        before = self.shown()
+        self.key_chord(Keys.CONTROL, "z")
+        self.settled()
+        after = self.shown()
+        ring = self.stacks[target - 1][-1]
+        check(after["rings"][ring - 1] == source, "%s: Undo did not take ring %d back to pole %d: "
+              "%r" % (what, ring, source, after["rings"]))
+        self.key_chord(Keys.CONTROL, Keys.SHIFT, "z")
+        self.settled()
+        check(self.shown()["rings"] == before["rings"], "%s: Redo did not make it again" % what)
+        self.acted()
+
+    def answer(self, caption):
+        self.press(self.dialog(), caption)
+        self.acted()
+
+    # --- the story ---
+
+    def step_level_3(self):
+        self.new_visit()
+        self.stacks = [[3, 2, 1], [], []]
+        self.moment("the level's start")
+        self.key_move(1, 3)
+        self.moment("a move")
+        self.undo_undoes("a move", 1, 3)
+        # Mid-glide: the ring on its way, the move made.
+        board = self.shown()
+        self.key_move(1, 2)
+        counted = "Moves = %d" % (int(board["panels"][0].split()[-1]) + 1)
+        expected = dict(board, rings=[3, 2, 1], panels=[counted] + board["panels"][1:])
+        self.moment("mid-glide", expected)
+        # Mid-drag: ring 1 carried half way to pole 2, the button still down.
+        self.settled()
+        board = self.shown()
+        start, end = self.ring_centre(1), self.column_point(2)
+        drag = self.pointer()
+        drag.pointer_action.move_to_location(int(start[0]), int(start[1])).pointer_down()
+        drag.pointer_action.move_to_location(int((start[0] + end[0]) / 2), int(start[1] - 40))
+        drag.perform()
+        self.wait_for("the drag lifted nothing", lambda: self.shown()["held"])
+        self.moment("mid-drag", board)
+        # Held by its pole's key.
+        self.keys("3")
+        self.wait_for("pole 3's key lifted nothing", lambda: self.shown()["held"])
+        self.moment("a ring held by its key", board)
+        self.keys("h")
+        self.wait_for("no hint", lambda: self.js(
+            "return !document.getElementById('hintText').hidden"))
+        self.moment("a hint shown")
+        self.key_move(3, 2)  # ring 1 onto ring 2
+        self.moment("a second ring on a pole")
+        self.key_chord(Keys.CONTROL, "z")
+        self.stacks = [[3], [2], [1]]
+        self.acted()
+        self.moment("after Undo")
+        self.key_chord(Keys.CONTROL, Keys.SHIFT, "z")
+        self.stacks = [[3], [2, 1], []]
+        self.acted()
+        self.moment("after Redo")
+        self.drag_points(self.ring_centre(3), self.column_point(2))  # refused, but it counts
+        self.acted()
+        self.moment("a refused drop")
+        for source, target in ((1, 3), (2, 1), (2, 3)):
+            self.key_move(source, target)
+            self.moment("ring %d to pole %d" % (self.stacks[target - 1][-1], target))
+        self.key_move(1, 3)  # the level's last move: a first place
+        self.wait_dialog("Pylons")
+        finished = self.shown()
+        self.moment("the place's message")
+        self.answer("OK")
+        prompt = self.wait_dialog("Hiscore")
+        prompt.find_element(By.ID, "name").send_keys("Half a na")
+        self.moment("the name prompt, a name half typed")
+        self.type_into(self.dialog().find_element(By.ID, "name"), "Ann", "the name prompt")
+        self.answer("OK")
+        self.wait_dialog("Pylons")
+        self.entered.append((3, "Ann", finished["panels"][2], int(finished["panels"][0][8:])))
+        self.wait_for("the result was not stored", lambda: self.scores()[:3] == b"Ann")
+        self.moment("the level's message")
+        self.answer("OK")
+        self.wait_for("level 4 did not start", lambda: self.title() == "Pylons - Level 4")
+        self.moment("just after the level's end")
+
+    def step_level_4(self):
+        self.stacks = [[4, 3, 2, 1], [], []]
+        for source, target in ((1, 2), (1, 3), (2, 3)):
+            self.key_move(source, target)
+        self.moment("three moves into level 4")
+        self.undo_undoes("three moves into level 4", 2, 3)
+        self.driver.find_element(By.ID, "mnuGame").click()
+        self.moment("a menu open")
+        self.keys(Keys.ESCAPE)
+        self.menu("mnuHelp", "mnuAbout")
+        self.wait_for("the About window did not show", lambda: self.dialog() is not None)
+        # A window the player opened is not opened again: the board is.
+        expected = dict(self.shown(), question=None)
+        self.moment("the About window", expected)
+        self.menu("mnuFile", "mnuHiScore")
+        self.wait_for("the high scores did not show", lambda: self.dialog() is not None)
+        expected = dict(self.shown(), question=None)
+        self.moment("the high-score window", expected)
+        self.menu("mnuGame", "mnuRestart")
+        self.stacks = [[4, 3, 2, 1], [], []]
+        self.acted()
+        self.moment("a level restarted")
+        for source, target in ((1, 2), (1, 3), (2, 3)):
+            self.key_move(source, target)
+            self.moment("level 4, ring %d to pole %d" % (self.stacks[target - 1][-1], target))
+
+    def step_the_last_level(self):
+        poles = [[1], [], [], list(range(9, 1, -1))]
+        self.open_game(self.write_game("near9.WIM", 9, poles, 40, 100))
+        self.wait_for("the level-9 game did not open", lambda: self.moves() == "Moves 40")
+        self.stacks = poles
+        self.acted()
+        self.moment("a saved game opened")
+        self.move(1, 4)
+        self.acted()
+        self.wait_dialog("Pylons")
+        finished = self.shown()
+        self.moment("level 9's place")
+        self.answer("OK")
+        self.wait_dialog("Hiscore")
+        self.moment("level 9's name prompt")
+        self.type_into(self.dialog().find_element(By.ID, "name"), "Nia", "the name prompt")
+        self.answer("OK")
+        self.entered.append((9, "Nia", finished["panels"][2], 41))
+        question = self.wait_dialog("Pylons")
+        check("Quit?" in self.words(question), "level 9 ended with %r" % self.words(question))
+        self.moment("the last level's question")
+        self.answer("No")
+        self.moment("the last level's board, kept")
+        # Its finishing move taken back; made again, it would finish the level once more.
+        self.key_chord(Keys.CONTROL, "z")
+        self.stacks = [[1], [], [], list(range(9, 1, -1))]
+        self.acted()
+        self.settled()
+        check(self.shown()["rings"][0] == 1, "Undo did not take level 9's last move back")
+        self.moment("the last level's move taken back")
+
+    def step_quit_ends_the_game(self):
+        """Quit ends the game: nothing is kept, and a new visit starts at level 3."""
+        self.menu("mnuFile", "mnuQuit")
+        self.wait_for("the game the player ended is still kept", lambda: self.kept() is None)
+        self.crash()
+        check(self.title() == "Pylons - Level 3", "after Yes, the page opened at %r" % self.title())
+        check(self.moves() == "Moves 0", "after Yes, panel 1 reads %r" % self.moves())
+
+    def step_every_kind_and_the_scores(self):
+        check(len(self.moments) >= 30, "only %d moments" % len(self.moments))
+        check({how for _, how in self.moments} == {"crash", "discard"},
+              "the page was taken away only by %r" % {how for _, how in self.moments})
+        expected = bytearray(DEFAULT_RECORD * 21)
+        for level, name, clock, moves in self.entered:
+            at = (level - 3) * 3 * 43
+            expected[at:at + 43] = (name.encode("cp1252").ljust(25) +
+                                    clock.encode("ascii").ljust(10) + struct.pack("<d", moves))
+        stored = self.scores()
+        check(stored == bytes(expected), "HiScore.Dat differs: %r" % (
+            [stored[i:i + 43] for i in range(0, len(stored), 43) if stored[i:i + 43] !=
+             expected[i:i + 43]] if stored else stored))
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__)
+    parser.add_argument("--site", required=True)
+    parser.add_argument("--out", required=True)
+    args = parser.parse_args()
+    player = TakenAway(args)
+    try:
+        return run(player, [player.step_level_3, player.step_level_4, player.step_the_last_level,
+                            player.step_quit_ends_the_game, player.step_every_kind_and_the_scores])
+    finally:
+        player.stop()
+
+
+if __name__ == "__main__":
+    sys.exit(main())
