@@ -287,6 +287,85 @@ class TakenAway(Player):
         check(self.title() == "Pylons - Level 3", "after Yes, the page opened at %r" % self.title())
         check(self.moves() == "Moves 0", "after Yes, panel 1 reads %r" % self.moves())
 
+    def put_kept(self, data):
+        """Puts bytes in the storage as the game kept (None: nothing kept), as the page's own
+        storage holds a file."""
+        self.driver.execute_async_script("""
+            const [data, done] = arguments;
+            const open = indexedDB.open('/scores');
+            open.onsuccess = () => {
+              const db = open.result;
+              const transaction = db.transaction(['FILE_DATA'], 'readwrite');
+              const files = transaction.objectStore('FILE_DATA');
+              if (data === null) {
+                files.delete('/scores/Session.Dat');
+              } else {
+                files.put({timestamp: new Date(), mode: 33206, contents: new Uint8Array(data)},
+                          '/scores/Session.Dat');
+              }
+              transaction.oncomplete = () => { db.close(); done(); };
+            };""", None if data is None else list(data))
+
+    def step_damaged_kept_games_are_refused(self):
+        """A kept game cut short, with a bit turned, of another version, or not the game's at
+        all: the page starts at level 3 and plays, and keeps its own game from then on."""
+        self.keys("1", "3")
+        self.wait_for("the move was not kept", lambda: (self.kept() or b"")[18:19] == b"\x03")
+        whole = self.kept()
+        damaged = {
+            "cut short": whole[:-1],
+            "cut in half": whole[:len(whole) // 2],
+            "a bit turned": whole[:30] + bytes([whole[30] ^ 4]) + whole[31:],
+            "another version": whole[:16] + b"\x02" + whole[17:],
+            "a saved game": open(self.write_game("a.WIM", 3, [[3, 2, 1]], 0, 0), "rb").read(),
+            "empty": b"",
+            "text": b"level=9 moves=0\n",
+        }
+        for what, data in damaged.items():
+            self.put_kept(data)
+            self.crash()
+            check(self.title() == "Pylons - Level 3" and self.moves() == "Moves 0",
+                  "a kept game %s: the page shows %r, %r" % (what, self.title(), self.moves()))
+            self.stacks = [[3, 2, 1], [], []]
+            self.key_move(1, 2)
+            self.wait_for("a kept game %s: the page did not play" % what,
+                          lambda: self.moves() == "Moves = 1")
+            self.wait_for("a kept game %s: the page kept no game of its own" % what,
+                          lambda: (self.kept() or b"")[18:19] == b"\x02")
+            print("  refused: %s" % what, flush=True)
+
+    def step_two_tabs_the_newer_wins(self):
+        """Two tabs play the kept game on: each keeps the game whole, and the page opened again
+        goes on with the game kept last."""
+        first = self.driver.current_window_handle
+        self.driver.switch_to.new_window("tab")
+        second = self.driver.current_window_handle
+        self.load_page()
+        check(self.moves() == "Moves = 1", "the second tab did not open the kept game")
+        self.keys("1", "3")  # ring 2 to pole 3 in the second tab
+        self.wait_for("the second tab's move was not counted", lambda: self.moves() == "Moves = 2")
+        self.wait_for("the second tab's game was not kept",
+                      lambda: (self.kept() or b"")[17:21] == b"\x03\x02\x03\x01")
+        self.driver.switch_to.window(first)
+        self.keys("2", "3")  # ring 1 to pole 3 in the first tab
+        self.wait_for("the first tab's move was not counted", lambda: self.moves() == "Moves = 2")
+        self.settled()
+        newer = self.shown()
+        self.wait_for("the first tab's game was not kept",
+                      lambda: (self.kept() or b"")[17:21] == b"\x03\x03\x01\x01")
+        # Both tabs taken away with no word (a tab closed would keep its game as it goes).
+        self.driver.switch_to.window(second)
+        try:
+            self.driver.execute_cdp_cmd("Page.crash", {})
+        except WebDriverException:
+            pass
+        self.driver.close()
+        self.driver.switch_to.window(first)
+        self.crash()
+        back = self.shown()
+        check((back["rings"], back["panels"][0]) == (newer["rings"], newer["panels"][0]),
+              "two tabs: the page came back with %r, not the newer %r" % (back, newer))
+
     def step_every_kind_and_the_scores(self):
         check(len(self.moments) >= 30, "only %d moments" % len(self.moments))
         check({how for _, how in self.moments} == {"crash", "discard"},
@@ -310,7 +389,9 @@ def main():
     player = TakenAway(args)
     try:
         return run(player, [player.step_level_3, player.step_level_4, player.step_the_last_level,
-                            player.step_quit_ends_the_game, player.step_every_kind_and_the_scores])
+                            player.step_quit_ends_the_game, player.step_every_kind_and_the_scores,
+                            player.step_damaged_kept_games_are_refused,
+                            player.step_two_tabs_the_newer_wins])
     finally:
         player.stop()
 
