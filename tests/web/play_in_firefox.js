@@ -15,6 +15,9 @@ const path = require('path');
 const puppeteer = require('puppeteer-core');
 
 const SIGNATURE = Buffer.from('Pylons1.0V1265AKPQ45', 'latin1');
+// What the page shows of the game: its caption, panels, rings, the ring in hand, the question.
+const SHOWN = `(() => { ${fs.readFileSync(path.join(__dirname, 'shown.js'), 'utf8')} })()`;
+const seconds = (clock) => clock.split(':').reduce((sum, part) => sum * 60 + Number(part), 0);
 const DEFAULT_RECORD = Buffer.concat([Buffer.from('Wim Kolckenberger'.padEnd(25) + '0:00:00   ',
                                                   'latin1'), float64(9999999)]);
 const TYPES = {'.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css',
@@ -352,6 +355,93 @@ class Player {
     await first.bringToFront();
   }
 
+  shown() {
+    return this.page.evaluate(SHOWN);
+  }
+  async keys(...keys) {
+    for (const key of keys) {
+      await this.page.keyboard.press(key);
+    }
+  }
+  async undo() {
+    await this.page.keyboard.down('Control');
+    await this.page.keyboard.press('z');
+    await this.page.keyboard.up('Control');
+  }
+
+  // The tab closed and the page opened in a new one (it keeps its game, clock and all, as it
+  // goes): it shows the frame the player saw, or `expected` where a ring was on its way, with
+  // no ring in hand, its clock as it stood (the clock shows a second more than it counted, two
+  // at its first tick: a tick between the look and the close moves it by up to two).
+  async moment(what, expected = null) {
+    if (expected === null) {
+      await this.settled();
+      expected = await this.shown();
+    }
+    const shown = await this.shown();
+    await this.page.close();
+    this.page = await this.browser.newPage();
+    await this.page.setViewport({width: 900, height: 700});
+    await this.load();
+    if (expected.question) {
+      await this.waitFor(`${what}: the question was not asked again`, async () => (await this.dialogTitle()) !== null);
+    }
+    await this.settled();
+    await this.shot(what.replace(/ /g, '-'));
+    const back = await this.shown();
+    for (const key of ['title', 'rings', 'question', 'held']) {
+      check(JSON.stringify(back[key]) === JSON.stringify(key === 'held' ? false : expected[key]),
+            `${what}: ${key} came back as ${JSON.stringify(back[key])}, not ${JSON.stringify(expected[key])}`);
+    }
+    check(JSON.stringify(back.panels.slice(0, 2)) === JSON.stringify(expected.panels.slice(0, 2)),
+          `${what}: the panels came back as ${back.panels}, not ${expected.panels}`);
+    const came = seconds(back.panels[2]);
+    const was = seconds(shown.panels[2]);
+    check(Math.abs(came - was) <= 2, `${what}: the clock came back at ${back.panels[2]}, shown ${shown.panels[2]}`);
+  }
+
+  // The tab closed at moments of a level and the page opened again: after moves, mid-glide,
+  // after Undo, at each of a level's questions; Undo still undoes, and the result is entered
+  // once. (The first tab of the two before is still open behind: it writes nothing over the
+  // game played on here.)
+  async stepTakenAwayAndBack() {
+    await this.moment('level 4 opened');
+    const board = await this.shown();
+    await this.keys('2', '3');  // ring 1 onto ring 2
+    const counted = `Moves = ${Number(board.panels[0].split(' ').at(-1)) + 1}`;
+    await this.waitFor('the move was not made', async () => (await this.moves()) === counted);
+    await this.moment('mid-glide', {...board, rings: [3, 3, 1, 1], panels: [counted, ...board.panels.slice(1)]});
+    await this.keys('1', '2');  // ring 3 to pole 2
+    await this.moment('two moves made');
+    await this.undo();
+    await this.waitFor('Undo did not take ring 3 back', async () => (await this.shown()).rings[2] === 1);
+    await this.moment('after Undo');
+    await this.undo();
+    await this.waitFor('Undo did not take ring 1 back', async () => (await this.shown()).rings[0] === 2);
+    this.stacks = [[], [1], [3, 2]];
+    await this.openGame(this.writeGame('close.WIM', 3, [[], [1], [3, 2]], 2, 0));
+    await this.waitFor('the game did not open', async () => (await this.moves()) === 'Moves 2');
+    await this.move(2, 3);
+    await this.waitDialog('Pylons');
+    const finished = await this.shown();
+    await this.moment('the place\'s message');
+    await this.press('OK');
+    await this.waitDialog('Hiscore');
+    await this.moment('the name prompt');
+    await this.page.type('#name', 'Fay');
+    await this.press('OK');
+    await this.waitDialog('Pylons');
+    await this.moment('the level\'s message');
+    await this.press('OK');
+    await this.waitFor('level 4 did not start', async () => (await this.title()) === 'Pylons - Level 4');
+    const data = await this.scores();
+    const names = [0, 1, 2].map((i) => data.subarray(i * 43, i * 43 + 25).toString('latin1').trimEnd());
+    check(names.filter((name) => name === 'Fay').length === 1, `level 3's results are ${names}`);
+    const at = names.indexOf('Fay') * 43;
+    check(data.subarray(at + 25, at + 35).toString('latin1').trimEnd() === finished.panels[2] &&
+          data.readDoubleLE(at + 35) === 3, `the result is stored as ${data.subarray(at, at + 43)}`);
+  }
+
   async stepASavedGameDownloadedAndOpened() {
     this.stacks = [[4, 3, 2, 1], [], []];
     await this.waitFor('level 4 is not on', async () => (await this.title()) === 'Pylons - Level 4');
@@ -408,7 +498,7 @@ async function main() {
   const player = new Player(browser, `http://127.0.0.1:${server.address().port}/`, out, work);
   player.downloads = downloads;
   const steps = ['stepStart', 'stepLevel3ByDragsAndAName', 'stepReloadKeepsTheScores',
-                 'stepTwoTabsAtOnce', 'stepASavedGameDownloadedAndOpened'];
+                 'stepTwoTabsAtOnce', 'stepASavedGameDownloadedAndOpened', 'stepTakenAwayAndBack'];
   let current = 'starting';
   let status = 0;
   try {

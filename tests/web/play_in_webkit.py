@@ -3,7 +3,7 @@
 WebKitGTK, its MiniBrowser driven by WebKitWebDriver on an X display of its own (Xvfb; WebKitGTK
 has no headless mode), with real mouse drags and keys. Level 3 to its end, the place message, a
 name typed and the next level; HiScore.Dat read back from the browser's storage byte for byte,
-and again after a reload. A picture of every step is kept in the output folder.
+and again after a reload; the page left at moments of a level and opened again where it was. A picture of every step is kept in the output folder.
 
   play_in_webkit.py --site build/web/site --out build/web/webkit"""
 
@@ -15,6 +15,8 @@ import subprocess
 import sys
 
 from selenium import webdriver
+from selenium.webdriver.common.by import By
+from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.webkitgtk.options import Options
 
 from player import MEASURE, Player, Site, folders, run
@@ -105,6 +107,59 @@ class WebKitPlayer(Player):
         time_text = self.stored[25:35].decode("ascii")
         check(self.panel(2) == "Fastest time " + time_text, "panel 2 reads %r" % self.panel(2))
 
+    def moment(self, what, expected=None):
+        """The page left and opened again (it keeps its game, clock and all, as it goes): it
+        shows the frame the player saw, or `expected` where a ring was on its way."""
+        if expected is None:
+            self.settled()
+            expected = self.shown()
+        shown = self.shown()
+        self.load_page()
+        if expected["question"]:
+            self.wait_for(what + ": the question was not asked again",
+                          lambda: self.dialog() is not None)
+        self.settled()
+        self.shot(what.replace(" ", "-"))
+        self.came_back(what, expected, shown, self.shown(), 0)
+
+    def step_taken_away_and_back(self):
+        """The page left at moments of a level and opened again: after a move, mid-glide, after
+        Undo, at each of the level's questions; Undo still undoes, and the result is entered
+        once."""
+        self.keys("1", "3")
+        self.moment("a move")
+        board = self.shown()
+        self.keys("1", "2")
+        counted = "Moves = %d" % (int(board["panels"][0].split()[-1]) + 1)
+        self.moment("mid-glide", dict(board, rings=[3, 2, 1],
+                                      panels=[counted] + board["panels"][1:]))
+        self.key_chord(Keys.CONTROL, "z")
+        self.wait_for("Undo did not take ring 2 back", lambda: self.shown()["rings"][1] == 1)
+        self.moment("after Undo")
+        for source, target in ((1, 2), (3, 2), (1, 3), (2, 1), (2, 3), (1, 3)):
+            self.keys(str(source), str(target))
+            self.settled()
+        self.wait_dialog("Pylons")
+        finished = self.shown()
+        self.moment("the place's message")
+        self.press(self.dialog(), "OK")
+        self.wait_dialog("Hiscore")
+        self.moment("the name prompt")
+        self.type_into(self.dialog().find_element(By.ID, "name"), "Wen", "the name prompt")
+        self.press(self.dialog(), "OK")
+        self.wait_dialog("Pylons")
+        self.moment("the level's message")
+        self.press(self.dialog(), "OK")
+        self.wait_for("level 4 did not start", lambda: self.title() == "Pylons - Level 4")
+        data = self.scores()
+        names = [data[i * 43:i * 43 + 25].rstrip() for i in range(3)]
+        check(names.count(b"Wen") == 1, "level 3's results are %r" % names)
+        at = names.index(b"Wen") * 43
+        check(data[at + 25:at + 35].rstrip().decode("ascii") == finished["panels"][2] and
+              struct.unpack("<d", data[at + 35:at + 43])[0] ==
+              int(finished["panels"][0].split()[-1]), "the result is stored as %r" %
+              data[at:at + 43])
+
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
@@ -114,7 +169,8 @@ def main():
     player = WebKitPlayer(args)
     try:
         return run(player, [player.step_start, player.step_level_3_by_drags_and_a_name,
-                            player.step_reload_keeps_the_scores])
+                            player.step_reload_keeps_the_scores,
+                            player.step_taken_away_and_back])
     finally:
         player.stop()
 

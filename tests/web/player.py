@@ -24,12 +24,20 @@ from selenium.webdriver.common.keys import Keys
 
 import sys
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
-from play_as_player import SIGNATURE, StepFailed, solve  # noqa: E402
+from play_as_player import SIGNATURE, StepFailed, check, solve  # noqa: E402
 
 TWIPS = 15
 # The window's geometry, and every flaw a player would see in it, measured in the page.
 with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "measure.js")) as f:
     MEASURE = f.read()
+# What the page shows of the game: its caption, panels, rings, the ring in hand, the question.
+with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "shown.js")) as f:
+    SHOWN = f.read()
+
+
+def seconds(clock):
+    h, m, s = (int(part) for part in clock.split(":"))
+    return h * 3600 + m * 60 + s
 
 
 class Site:
@@ -222,6 +230,27 @@ class Player:
     def kept(self):
         """The game in progress as the page keeps it in the browser's storage, or None."""
         return self.in_storage("/scores/Session.Dat")
+
+    def shown(self):
+        return self.js(SHOWN)
+
+    def came_back(self, what, expected, shown, back, unkept):
+        """The page opened again (`back`) shows the frame `expected` (what was `shown` when it
+        was taken away, or the board a ring in hand or on its way left), with no ring in hand,
+        and its clock as it stood when the game was last kept, `unkept` seconds before it was
+        taken away (the time away is not counted). The clock shows a second more than it
+        counted, two at its first tick: a tick between the look and the page taken away moves
+        it by up to two."""
+        for key in ("title", "rings", "question"):
+            check(back[key] == expected[key], "%s: %s came back as %r, not %r" % (
+                what, key, back[key], expected[key]))
+        check(back["panels"][:2] == expected["panels"][:2], "%s: the panels came back as %r, "
+              "not %r" % (what, back["panels"][:2], expected["panels"][:2]))
+        check(not back["held"], "%s: a ring came back in hand" % what)
+        came, was = seconds(back["panels"][2]), seconds(shown["panels"][2])
+        check(was - unkept - 2 <= came <= was + 2, "%s: the clock came back at %s, shown %s, "
+              "the game kept %.1f s before" % (what, back["panels"][2], shown["panels"][2],
+                                               unkept))
 
     def pointer(self, kind="mouse"):
         if kind == "touch":

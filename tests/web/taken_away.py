@@ -20,38 +20,6 @@ from selenium.webdriver.common.keys import Keys
 from player import Player, Site, chromium, folders, run
 from play_as_player import DEFAULT_RECORD, check  # noqa: E402
 
-# What the page shows: the caption, the panels, the pole of every ring in play (from where the
-# page draws it), the ring in hand, and the question that waits.
-SHOWN = """
-const level = parseInt(document.title.replace(/.* /, ''), 10);
-const poles = level <= 5 ? 3 : 4;
-const board = document.getElementById('board').getBoundingClientRect();
-const rings = [];
-for (let n = 1; n <= 9; ++n) {
-  const ring = document.getElementById('picRing' + n);
-  if (ring.hidden) break;
-  const box = ring.getBoundingClientRect();
-  rings.push(1 + Math.floor((box.left + box.width / 2 - board.left) / (board.width / poles)));
-}
-const dialog = document.querySelector('dialog.game[open]');
-const outline = document.getElementById('dragOutline');
-return {
-  title: document.title,
-  panels: [1, 2, 3].map((n) => document.getElementById('panel' + n).textContent),
-  rings,
-  held: !outline.hidden,
-  busy: document.getElementById('board').getAttribute('aria-busy') === 'true',
-  question: dialog ? dialog.querySelector('header').textContent + ': ' +
-                     dialog.textContent.replace(/\\s+/g, ' ').trim() : null,
-};
-"""
-
-
-def seconds(clock):
-    h, m, s = (int(part) for part in clock.split(":"))
-    return h * 3600 + m * 60 + s
-
-
 class TakenAway(Player):
     def __init__(self, args):
         out, work = folders(args.out, "pylons-taken-away-")
@@ -61,9 +29,6 @@ class TakenAway(Player):
         self.moments = []
         self.changed = time.time()  # when the game last changed
         self.entered = []  # the results HiScore.Dat should hold: level, name, time, moves
-
-    def shown(self):
-        return self.js(SHOWN)
 
     def acted(self):
         self.changed = time.time()
@@ -110,19 +75,8 @@ class TakenAway(Player):
         self.settled()
         back = self.shown()
         self.shot("%02d-%s" % (len(self.moments) + 1, what.replace(" ", "-")))
-        for key in ("title", "rings", "question"):
-            check(back[key] == expected[key], "%s: %s came back as %r, not %r" % (
-                what, key, back[key], expected[key]))
-        check(back["panels"][:2] == expected["panels"][:2], "%s: the panels came back as %r, not %r"
-              % (what, back["panels"][:2], expected["panels"][:2]))
-        check(not back["held"], "%s: a ring came back in hand" % what)
-        came, was = seconds(back["panels"][2]), seconds(shown["panels"][2])
         # Frozen, the game kept its clock as it stood; crashed, as it stood at its last change.
-        # (The clock shows a second more than it counted, two at its first tick: a tick between
-        # the look and the page taken away moves it by up to two.)
-        early, late = (2, 2) if how == self.discard else (since + 2, 0)
-        check(was - early <= came <= was + late, "%s: the clock came back at %s, shown %s, the "
-              "game changed %.1f s before" % (what, back["panels"][2], shown["panels"][2], since))
+        self.came_back(what, expected, shown, back, 0 if how == self.discard else since)
         self.moments.append((what, how.__name__))
         self.changed = time.time()
         print("  %2d %s (%s)" % (len(self.moments), what, how.__name__), flush=True)
@@ -335,8 +289,9 @@ class TakenAway(Player):
             print("  refused: %s" % what, flush=True)
 
     def step_two_tabs_the_newer_wins(self):
-        """Two tabs play the kept game on: each keeps the game whole, and the page opened again
-        goes on with the game kept last."""
+        """Two tabs play the kept game on: each keeps the game whole, the tab left behind writes
+        nothing over the other's as it is closed, and the page opened again goes on with the
+        game played last."""
         first = self.driver.current_window_handle
         self.driver.switch_to.new_window("tab")
         second = self.driver.current_window_handle
@@ -353,12 +308,8 @@ class TakenAway(Player):
         newer = self.shown()
         self.wait_for("the first tab's game was not kept",
                       lambda: (self.kept() or b"")[17:21] == b"\x03\x03\x01\x01")
-        # Both tabs taken away with no word (a tab closed would keep its game as it goes).
+        # The second tab, left behind, is closed: it keeps nothing of its older game as it goes.
         self.driver.switch_to.window(second)
-        try:
-            self.driver.execute_cdp_cmd("Page.crash", {})
-        except WebDriverException:
-            pass
         self.driver.close()
         self.driver.switch_to.window(first)
         self.crash()

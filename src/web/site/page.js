@@ -211,8 +211,22 @@
   // reloaded, its process crashes): the game in progress is kept beside HiScore.Dat whenever it
   // changed, the clock aside, and with its clock whenever the page is hidden, left or frozen.
   // The page opened again goes on from it; a game the player ended leaves nothing kept.
+  // Of two tabs, the game kept last wins: a tab keeps its clock as it is hidden only while no
+  // other tab has kept a game since it did, and so a tab left behind never writes its old game
+  // over the one played on in another. It keeps its game again once it is played.
+  const keeping = 'BroadcastChannel' in window ? new BroadcastChannel('pylons-kept') : null;
+  let keptLast = true;
+  if (keeping) {
+    keeping.onmessage = () => {
+      keptLast = false;
+    };
+  }
   function keep(always) {
-    if (game._pylons_keep(always ? 1 : 0)) {
+    if (game._pylons_keep(always && keptLast ? 1 : 0)) {
+      keptLast = true;
+      if (keeping) {
+        keeping.postMessage('kept');
+      }
       scores.written(KEPT);
     }
   }
