@@ -142,8 +142,9 @@ def board_time(driver, url):
     return mark
 
 
-def phone(site, bare, runs):
-    """The first board as on a phone: medians of `runs` loads of each page, alternating."""
+def phone(site, bare, runs, names=("game", "bare page")):
+    """The first board as on a phone: medians of `runs` loads of each page, alternating; `names`
+    head the two pages' columns."""
     driver = chromium()
     urls = {"game": serve(site, GzipHandler), "bare": serve(bare, GzipHandler)}
     times = {"first": {"game": [], "bare": []}, "kept": {"game": [], "bare": []}}
@@ -178,7 +179,7 @@ def phone(site, bare, runs):
                     times["kept"][name].append(kept)
     finally:
         driver.quit()
-    print("| as on a phone, median of %d (ms) | game | bare page | ratio |" % runs)
+    print("| as on a phone, median of %d (ms) | %s | %s | ratio |" % ((runs,) + tuple(names)))
     print("|---|---|---|---|")
     for visit, words in (("first", "first visit, nothing kept"),
                          ("kept", "the visit after, the service worker's copy")):

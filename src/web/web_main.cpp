@@ -57,8 +57,18 @@ bool WriteInPlace(const char* path, const std::vector<std::uint8_t>& bytes) {
 struct Game {
     PageDesktop desktop;
     PlayerInput input{desktop, kScoreFile};
-    std::vector<std::uint8_t> kept; // what the kept file holds, its clock left out
+    KeptGame kept;       // what the kept file holds, its clock left out
+    bool keepDue = true; // the game changed since (a clock's second alone is no change)
+    bool ended = false;  // the player ended the game, and nothing is kept
 };
+
+// The game kept, its clock left out: what must be kept again when it changes.
+KeptGame Unclocked(KeptGame kept) {
+    kept.position.elapsed = 0;
+    kept.clockText.clear();
+    kept.clockMs = 0;
+    return kept;
+}
 std::unique_ptr<Game> game;
 std::string reply; // the last text handed to the page
 
@@ -134,29 +144,28 @@ EMSCRIPTEN_KEEPALIVE void pylons_start() {
                                                       : std::nullopt);
 }
 
-// Keeps the game in progress in its file; 1 when the file changed, for the page to store it.
-// A change of the clock alone is kept only when the page asks for it (`always`: the page is
-// being hidden or left): the clock comes back as it stood when the game was last kept. A game
-// the player ended has nothing to keep, and a new visit starts at level 3.
+// Keeps the game in progress in its file when it changed since it was kept (the frame said so:
+// `keep`), or when the page asks for it (`always`: the page is being hidden or left, and its
+// clock is kept too); 1 when the file changed, for the page to store it. The clock comes back as
+// it stood when the game was last kept. A game the player ended has nothing to keep, and a new
+// visit starts at level 3.
 EMSCRIPTEN_KEEPALIVE int pylons_keep(int always) {
     if (game->input.Game().Unloaded) {
-        game->kept.clear();
-        std::error_code error;
-        return std::filesystem::remove(kKeptFile, error) ? 1 : 0;
+        if (game->ended) {
+            return 0;
+        }
+        game->ended = true;
+        return std::remove(kKeptFile) == 0 ? 1 : 0;
     }
-    KeptGame kept = game->input.Kept();
-    const std::vector<std::uint8_t> bytes = kept.Encode();
-    kept.position.elapsed = 0;
-    kept.clockText = "0";
-    kept.clockMs = 0;
-    std::vector<std::uint8_t> unclocked = kept.Encode();
-    if (always == 0 && unclocked == game->kept) {
+    if (!game->keepDue && always == 0) {
         return 0;
     }
-    if (!WriteInPlace(kKeptFile, bytes)) {
+    const KeptGame kept = game->input.Kept();
+    if (!WriteInPlace(kKeptFile, kept.Encode())) {
         return 0;
     }
-    game->kept = std::move(unclocked);
+    game->kept = Unclocked(kept);
+    game->keepDue = false;
     return 1;
 }
 
@@ -323,6 +332,9 @@ EMSCRIPTEN_KEEPALIVE const char* pylons_state() {
     json.Key("wake").Number(frame.wakeMs ? *frame.wakeMs : -1);
     json.Key("unloaded").Bool(frame.unloaded);
     json.Key("scoresWritten").Bool(frame.scoresWritten);
+    // The game to keep again: it changed since it was kept, or the player ended it.
+    game->keepDue = game->keepDue || !(Unclocked(game->input.Kept()) == game->kept);
+    json.Key("keep").Bool(frame.unloaded ? !game->ended : game->keepDue);
     json.End('}');
     reply = json.Str();
     return reply.c_str();

@@ -188,7 +188,9 @@
     if (changed.scoresWritten) {
       scores.written();
     }
-    keep(false);
+    if (changed.keep) {
+      keepAfter();
+    }
     clearTimeout(wakeTimer);
     cancelAnimationFrame(glideFrame);
     if (changed.wake === 0) {
@@ -221,13 +223,26 @@
       keptLast = false;
     };
   }
+  let keepSoon = 0;
   function keep(always) {
+    clearTimeout(keepSoon);
+    keepSoon = 0;
     if (game._pylons_keep(always && keptLast ? 1 : 0)) {
       keptLast = true;
       if (keeping) {
         keeping.postMessage('kept');
       }
       scores.written(KEPT);
+    }
+  }
+  // A change is kept in the task after the frame that shows it, so that the frame is drawn
+  // first; within a step of the scores, at once, so that a result and the game after it are
+  // stored together.
+  function keepAfter() {
+    if (scores.stepping()) {
+      keep(false);
+    } else if (!keepSoon) {
+      keepSoon = setTimeout(() => keep(false), 0);
     }
   }
   const keepAll = () => {

@@ -91,23 +91,25 @@ const PylonsScores = (FS, folder) => {
       read = !(await sync(true));
     },
     withScores,
+    // Whether the game is in a step, where what it writes is stored at the step's end.
+    stepping: () => inStep,
     // The game wrote a file of the folder. Within a step it is stored at the step's end, with
     // the step's HiScore.Dat in one transaction: a result and the game kept after it are
     // stored together or not at all. Outside one, HiScore.Dat (which the game made afresh at its
     // start) is stored under the lock; the game kept (`path`) is stored alone, at once, with no
     // lock (the newest kept wins), and never carries an old HiScore.Dat of this tab's along.
-    // The storage takes a file whose time differs from the time it holds: a file written twice
-    // in one millisecond is given a later time of its own.
+    // The step's store takes a file whose time differs from the time it holds: a file written
+    // twice in one millisecond is given a later time of its own.
     written(path) {
-      if (path) {
-        stamped = Math.max(Date.now(), stamped + 1);
-        try {
-          FS.utime(path, stamped, stamped);
-        } catch (error) {
-          // A file the game has just removed has no time to give.
-        }
-      }
       if (inStep) {
+        if (path) {
+          stamped = Math.max(Date.now(), stamped + 1);
+          try {
+            FS.utime(path, stamped, stamped);
+          } catch (error) {
+            // A file the game has just removed has no time to give.
+          }
+        }
         toKeep = true;
       } else if (read && path) {
         storeOne(path);
