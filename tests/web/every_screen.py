@@ -19,6 +19,7 @@ import sys
 from PIL import Image
 
 from selenium.webdriver.common.by import By
+from selenium.webdriver.common.keys import Keys
 
 from player import MEASURE, Player, Site, chromium, folders, run
 from play_as_player import check  # noqa: E402
@@ -41,6 +42,10 @@ FRACTIONAL = [
     ("phone-at-2625", 412, 915, 2.625, True),
 ]
 LANGUAGES = [("en", "Level"), ("nl", "Niveau"), ("de", "Level"), ("fr", "Niveau")]
+# The screens axe-core checks every state on, in every language: a phone's and a monitor's.
+CHECKED = ("phone-upright", "monitor")
+# The rules it checks by: WCAG 2.0, 2.1 and 2.2, levels A and AA. No rule is switched off.
+WCAG = ["wcag2a", "wcag2aa", "wcag21a", "wcag21aa", "wcag22a", "wcag22aa"]
 MARGIN = 8  # CSS pixels the page keeps around the window
 # A level-9 game with rings on every pole, the narrowest alone on the last.
 LEVEL_9 = [[9, 8, 7, 6], [5, 4], [3, 2], [1]]
@@ -53,7 +58,12 @@ class ScreenPlayer(Player):
         super().__init__(chromium(work), Site(os.path.abspath(args.site)), out, work)
         self.screens = [s for s in SCREENS if not args.screen or s[0] == args.screen]
         self.level_9 = self.write_game("level9.WIM", 9, LEVEL_9, 0, 0)
+        self.near_end = self.write_game("near.WIM", 3, [[], [1], [3, 2]], 1, 0)
         self.agent = self.js("return navigator.userAgent")
+        with open(args.axe) as f:
+            self.axe_source = f.read()
+        self.checking = False  # axe-core checks each state measured on this screen
+        self.checked = 0
 
     def emulate(self, width, height, ratio, touch, language="en"):
         self.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
@@ -120,7 +130,37 @@ class ScreenPlayer(Player):
               "%s: the board takes %.0f %% of the width and %.0f %% of the height left" %
               (where, 100 * across, 100 * down))
         check(found["flaws"] == [], "%s: %s" % (where, "; ".join(found["flaws"])))
+        self.axe(where)
         return max(across, down)
+
+    def axe(self, where):
+        """axe-core's WCAG rules over the page as it stands: not one violation."""
+        if not self.checking:
+            return
+        if not self.js("return typeof window.axe === 'object'"):
+            self.js(self.axe_source)
+        found = self.driver.execute_async_script("""
+            const [tags, done] = arguments;
+            axe.run(document, {runOnly: {type: 'tag', values: tags}}).then((results) => done(
+              results.violations.map((v) => v.id + ' (' + v.help + '): ' +
+                v.nodes.map((n) => n.target.join(' ')).join(', '))));""", WCAG)
+        check(found == [], "%s: axe-core finds %s" % (where, "; ".join(found)))
+        self.checked += 1
+
+    def level_end(self, where):
+        """A level's end: its place's message, the name prompt and the level's message, each
+        measured (and checked)."""
+        self.open_game(self.near_end)
+        self.wait_for("%s: the near game did not open" % where,
+                      lambda: self.js("return document.getElementById('panel1').textContent")
+                      .endswith("1"))
+        self.stacks = [[], [1], [3, 2]]
+        self.keys("2", "3")
+        for what in ("the place's message", "the name prompt", "the level's message"):
+            dialog = self.wait_for("%s: no %s" % (where, what), self.dialog)
+            self.measured("%s, %s" % (where, what))
+            dialog.find_elements(By.TAG_NAME, "button")[0].click()  # OK
+            self.wait_for("%s: %s stayed" % (where, what), lambda: self.dialog() != dialog)
 
     def texts_everywhere(self, where):
         """The window's texts, then with each menu open, the hint, and each dialog."""
@@ -161,7 +201,9 @@ class ScreenPlayer(Player):
         for name, width, height, ratio, touch in self.screens:
             for language, level_word in LANGUAGES:
                 self.emulate(width, height, ratio, touch, language)
+                self.checking = False
                 self.new_visit()
+                self.checking = name in CHECKED
                 check(self.title() == "Pylons - %s 3" % level_word,
                       "%s in %s: the caption reads %r" % (name, language, self.title()))
                 check(self.js("return document.documentElement.lang") == language,
@@ -183,6 +225,20 @@ class ScreenPlayer(Player):
                     self.measured(where)
                     self.picture("%s-level9" % name)
                 self.texts_everywhere(where)
+                if self.checking:
+                    self.keys("4")  # ring 1 held above its pole
+                    self.wait_for("%s: pole 4's key held nothing" % where, lambda: self.js(
+                        "return !document.getElementById('dragOutline').hidden"))
+                    self.axe(where + ", ring 1 held")
+                    self.keys(Keys.ESCAPE)
+                    self.level_end("%s, %s, level 3's end" % (name, language))
+                self.checking = False
+
+    def step_axe_checked_every_state(self):
+        """axe-core checked the states of both screens in all four languages."""
+        if any(screen[0] in CHECKED for screen in self.screens):
+            check(self.checked >= 100, "axe-core checked only %d states" % self.checked)
+            print("  axe-core: %d states, no violation" % self.checked, flush=True)
 
     def step_sharp_at_fractional_ratios(self):
         """At 125 %, 150 % and 262.5 %, the window and every ring and pole on whole device
@@ -324,10 +380,12 @@ def main():
     parser.add_argument("--site", required=True)
     parser.add_argument("--out", required=True)
     parser.add_argument("--screen", help="only this screen's pictures and texts")
+    parser.add_argument("--axe", required=True, help="axe-core's axe.min.js")
     args = parser.parse_args()
     player = ScreenPlayer(args)
     try:
-        return run(player, [player.step_every_screen, player.step_sharp_at_fractional_ratios,
+        return run(player, [player.step_every_screen, player.step_axe_checked_every_state,
+                            player.step_sharp_at_fractional_ratios,
                             player.step_the_screen_turns,
                             player.step_an_installed_app,
                             player.step_fingers, player.step_a_mouse_keeps_its_rule])
