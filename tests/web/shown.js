@@ -11,6 +11,9 @@ for (let n = 1; n <= 9; ++n) {
   rings.push(1 + Math.floor((box.left + box.width / 2 - board.left) / (board.width / poles)));
 }
 const dialog = document.querySelector('dialog.game[open]');
+// What the dialog shows: its words for a screen reader alone (the words said with it) left out.
+const seen = dialog ? dialog.cloneNode(true) : null;
+if (seen) seen.querySelectorAll('.unseen').forEach((words) => words.remove());
 const outline = document.getElementById('dragOutline');
 return {
   title: document.title,
@@ -18,6 +21,6 @@ return {
   rings,
   held: !outline.hidden,
   busy: document.getElementById('board').getAttribute('aria-busy') === 'true',
-  question: dialog ? dialog.querySelector('header').textContent + ': ' +
-                     dialog.textContent.replace(/\s+/g, ' ').trim() : null,
+  question: seen ? seen.querySelector('header').textContent + ': ' +
+                   seen.textContent.replace(/\s+/g, ' ').trim() : null,
 };

@@ -66,7 +66,9 @@ const PylonsDialogs = (() => {
     return made;
   }
 
-  function message(q, fixed, shellOpen, scale) {
+  // `said`: the words said with the message, read before it (unseen: the screen shows them
+  // elsewhere).
+  function message(q, fixed, shellOpen, scale, said) {
     const t = fixed.texts;
     const yesNo = q.style === 'yesno';
     const box = frame(t.title, () => ({button: yesNo ? 2 : 0}), scale);
@@ -75,9 +77,15 @@ const PylonsDialogs = (() => {
     icon.setAttribute('aria-hidden', 'true');
     const text = make('div', 'text', q.text.replace(/\r\n/g, '\n'));
     text.id = 'dialog-text';
-    box.dialog.setAttribute('aria-describedby', text.id);
     box.dialog.setAttribute('role', 'alertdialog');
-    content.append(icon, text);
+    content.append(icon);
+    if (said) {
+      const words = make('div', 'unseen', said);
+      words.id = 'dialog-said';
+      content.append(words);
+    }
+    content.append(text);
+    box.dialog.setAttribute('aria-describedby', said ? 'dialog-said ' + text.id : text.id);
     box.body.append(content);
     const [first] = buttons(box.body, yesNo
       ? [[t.yes, () => box.finish({button: 1})], [t.no, () => box.finish({button: 2})]]

@@ -203,7 +203,7 @@
       return;
     }
     if (state.question && !asked) {
-      ask(state.question);
+      ask(state.question, changed.said);
     }
   }
 
@@ -260,11 +260,15 @@
 
   // --- the game's questions ---------------------------------------------------------------------
 
-  async function ask(question) {
+  // A question asked with words the game said in the same frame (a level's end, with its
+  // moves) carries those words in its description: a screen reader turns to the dialog at once
+  // and would not read them from the live region.
+  async function ask(question, said) {
     asked = question;
     menus.close();
     const show = PylonsDialogs[question.kind];
-    const answer = await show(question, fixed, (target) => shellOpen(target), fitted.scale);
+    const answer = await show(question, fixed, (target) => shellOpen(target), fitted.scale,
+                              said);
     // The question stays asked until the game has its answer: an answer that waits (for the
     // scores another tab is writing, for a file to be read) is not asked for a second time.
     const reply = (name, file) => {
