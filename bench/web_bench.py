@@ -186,6 +186,7 @@ def phone(site, bare, runs, names=("game", "bare page")):
         game = statistics.median(times[visit]["game"])
         base = statistics.median(times[visit]["bare"])
         print("| %s | %.0f | %.0f | %.2f |" % (words, game, base, game / base))
+    return times
 
 
 def main():
