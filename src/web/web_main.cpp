@@ -13,9 +13,10 @@
 #include "web/system_colours.h"
 
 #include <emscripten.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -46,12 +47,13 @@ public:
 // so no write is ever seen half done; a new file renamed over this one would leave the old one
 // to come back when this one is removed (the browser build's file system remembers both names).
 bool WriteInPlace(const char* path, const std::vector<std::uint8_t>& bytes) {
-    std::FILE* file = std::fopen(path, "wb");
-    if (file == nullptr) {
+    const int file = ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (file < 0) {
         return false;
     }
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    return std::fclose(file) == 0 && written;
+    const bool written =
+        ::write(file, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+    return ::close(file) == 0 && written;
 }
 
 struct Game {
@@ -155,7 +157,7 @@ EMSCRIPTEN_KEEPALIVE int pylons_keep(int always) {
             return 0;
         }
         game->ended = true;
-        return std::remove(kKeptFile) == 0 ? 1 : 0;
+        return ::unlink(kKeptFile) == 0 ? 1 : 0;
     }
     if (!game->keepDue && always == 0) {
         return 0;
