@@ -1,6 +1,7 @@
 #pragma once
 
 #include <bit>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -32,6 +33,12 @@ inline double GetDouble(std::span<const std::uint8_t, 8> in) {
         bits = (bits << 8) | in[i];
     }
     return BitCast<double>(bits);
+}
+
+// A count kept as a double (moves, seconds): whole, not below nought, and exact.
+inline bool IsCountable(double value) {
+    return std::isfinite(value) && value >= 0 && value <= 9007199254740992.0 &&
+           value == std::floor(value);
 }
 
 } // namespace pylons

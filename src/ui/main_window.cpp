@@ -38,9 +38,7 @@ MainWindow::MainWindow(const std::filesystem::path& hiScoreFile)
     static const bool desktopDark = IsDark(QGuiApplication::palette());
     dark_ = desktopDark;
     // The widgets are built in the starting scheme's colours: none is polished twice.
-    palette_ = look::PaletteFor(dark_ ? look::Scheme::Dark : look::Scheme::Light);
-    QApplication::setPalette(QtPalette(palette_));
-    setPalette(QtPalette(palette_));
+    UsePalette(look::PaletteFor(dark_ ? look::Scheme::Dark : look::Scheme::Light));
     BuildMenus();
     BuildBoard();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
@@ -237,16 +235,20 @@ void MainWindow::ShowOutline(const Frame& frame) {
     }
 }
 
-void MainWindow::ShowScheme(const Frame& frame) {
+void MainWindow::UsePalette(const look::Palette& palette) {
     // The application's palette for the dialogs to come, and the window's own for the widgets
     // it has (a window not yet shown hears nothing of the application's).
-    const QPalette palette = QtPalette(frame.palette);
+    palette_ = palette;
+    const QPalette qt = QtPalette(palette);
+    QApplication::setPalette(qt);
+    setPalette(qt);
+}
+
+void MainWindow::ShowScheme(const Frame& frame) {
     if (frame.palette != palette_) {
-        palette_ = frame.palette;
-        QApplication::setPalette(palette);
-        setPalette(palette);
+        UsePalette(frame.palette);
     }
-    QPalette hint = palette;
+    QPalette hint = palette();
     hint.setColor(QPalette::WindowText,
                   QColor(palette_.hintText.red, palette_.hintText.green, palette_.hintText.blue));
     hintText_->setPalette(hint);

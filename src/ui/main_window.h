@@ -64,6 +64,8 @@ private:
     void ReadDesktopSettings();
     // The colours of the frame's scheme, for the window, its dialogs and the board.
     void ShowScheme(const Frame& frame);
+    // Draws the window, its widgets and the dialogs to come in these colours.
+    void UsePalette(const look::Palette& palette);
 
     void Run(Command command);
     // A mouse event on the board, in window units; true when it was the board's.

@@ -110,17 +110,7 @@ class WebKitPlayer(Player):
     def moment(self, what, expected=None):
         """The page left and opened again (it keeps its game, clock and all, as it goes): it
         shows the frame the player saw, or `expected` where a ring was on its way."""
-        if expected is None:
-            self.settled()
-            expected = self.shown()
-        shown = self.shown()
-        self.load_page()
-        if expected["question"]:
-            self.wait_for(what + ": the question was not asked again",
-                          lambda: self.dialog() is not None)
-        self.settled()
-        self.shot(what.replace(" ", "-"))
-        self.came_back(what, expected, shown, self.shown(), 0)
+        self.taken_away(what, self.load_page, expected)
 
     def step_taken_away_and_back(self):
         """The page left at moments of a level and opened again: after a move, mid-glide, after

@@ -234,13 +234,25 @@ class Player:
     def shown(self):
         return self.js(SHOWN)
 
-    def came_back(self, what, expected, shown, back, unkept):
-        """The page opened again (`back`) shows the frame `expected` (what was `shown` when it
-        was taken away, or the board a ring in hand or on its way left), with no ring in hand,
-        and its clock as it stood when the game was last kept, `unkept` seconds before it was
-        taken away (the time away is not counted). The clock shows a second more than it
-        counted, two at its first tick: a tick between the look and the page taken away moves
-        it by up to two."""
+    def taken_away(self, what, take_away, expected=None, kept_at=None, picture=None):
+        """The page taken away (`take_away` does it and opens the page again): it comes back
+        with the frame `expected` (what it shows now, or the board a ring in hand or on its way
+        left), the waiting question asked again, no ring in hand, and its clock as it stood
+        when the game was last kept (at the time `kept_at`; None: as it was taken away; the
+        time away is not counted). The clock shows a second more than it counted, two at its
+        first tick: a tick between the look and the page taken away moves it by up to two."""
+        if expected is None:
+            self.settled()
+            expected = self.shown()
+        shown = self.shown()
+        unkept = 0 if kept_at is None else time.time() - kept_at
+        take_away()
+        if expected["question"]:
+            self.wait_for("%s: the question was not asked again" % what,
+                          lambda: self.dialog() is not None)
+        self.settled()
+        back = self.shown()
+        self.shot(picture or what.replace(" ", "-"))
         for key in ("title", "rings", "question"):
             check(back[key] == expected[key], "%s: %s came back as %r, not %r" % (
                 what, key, back[key], expected[key]))

@@ -62,21 +62,10 @@ class TakenAway(Player):
         """The page taken away now and opened again: it shows what it showed (or `expected`
         where a ring was in hand or on its way), with the clock as it stood when the game was
         last kept."""
-        if expected is None:
-            self.settled()
-            expected = self.shown()
-        shown = self.shown()
-        since = time.time() - self.changed
         how = how or (self.discard if len(self.moments) % 3 == 2 else self.crash)
-        how()
-        if expected.get("question"):
-            self.wait_for("%s: the question was not asked again" % what,
-                          lambda: self.dialog() is not None)
-        self.settled()
-        back = self.shown()
-        self.shot("%02d-%s" % (len(self.moments) + 1, what.replace(" ", "-")))
         # Frozen, the game kept its clock as it stood; crashed, as it stood at its last change.
-        self.came_back(what, expected, shown, back, 0 if how == self.discard else since)
+        self.taken_away(what, how, expected, None if how == self.discard else self.changed,
+                        "%02d-%s" % (len(self.moments) + 1, what.replace(" ", "-")))
         self.moments.append((what, how.__name__))
         self.changed = time.time()
         print("  %2d %s (%s)" % (len(self.moments), what, how.__name__), flush=True)

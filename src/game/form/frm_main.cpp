@@ -131,13 +131,6 @@ void frmMain::Form_DragOver(float X) {
     AimAt(ColumnAt(X));
 }
 
-void frmMain::StartTheClock() {
-    if (!timElapsed.Enabled) {
-        timElapsed.Enabled = true;
-        StartClock();
-    }
-}
-
 void frmMain::AimAt(int pole) {
     // The first ring carried over the window in a level starts its clock.
     StartTheClock();
@@ -245,49 +238,6 @@ int frmMain::ColumnAt(float X) const {
 float frmMain::ColumnCentre(int pole) const {
     const double column = Window.Width / Position::PolesOf(Level());
     return static_cast<float>(column * (pole - 0.5));
-}
-
-void frmMain::timElapsed_Timer() {
-    Panel& clock = stbStatusBar.Panels(3);
-    clock.Tag = clock.Tag + 1;
-    // The clock shows one second more than it has counted.
-    clock.Text = TimeText(clock.Tag + 1);
-}
-
-void frmMain::StartClock() {
-    clockFrom_ = desktop_.Milliseconds();
-    clockTicks_ = 0;
-    clockCounting_ = true;
-}
-
-void frmMain::TimePassed() {
-    const std::int64_t now = desktop_.Milliseconds();
-    if (!timElapsed.Enabled) {
-        clockCounting_ = false; // a tick after the clock stopped counts nothing
-    } else if (!clockCounting_) {
-        StartClock();
-    } else {
-        // However late the frontend wakes the game, every whole second that passed counts.
-        while (now - clockFrom_ >= (clockTicks_ + 1) * timElapsed.Interval) {
-            ++clockTicks_;
-            timElapsed_Timer();
-        }
-    }
-    if (ShownHint && now >= hintUntil_) {
-        ShownHint.reset();
-    }
-}
-
-std::optional<std::int64_t> frmMain::NextTimeAt() const {
-    std::optional<std::int64_t> next;
-    if (timElapsed.Enabled) {
-        next = clockCounting_ ? clockFrom_ + (clockTicks_ + 1) * timElapsed.Interval
-                              : desktop_.Milliseconds();
-    }
-    if (ShownHint && (!next || hintUntil_ < *next)) {
-        next = hintUntil_;
-    }
-    return next;
 }
 
 void frmMain::mnuQuit_Click() {

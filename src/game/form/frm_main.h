@@ -239,7 +239,10 @@ private:
     void LoadFrom(const std::optional<std::filesystem::path>& chosen);
     bool IsPlayable(const SaveGameRecord& record) const;
     void SettleRings();
-    void StartClock();
+    // The clock counts from now, `msIntoSecond` into its next second already.
+    void StartClock(std::int64_t msIntoSecond = 0);
+    // How far the clock is into its next second: 0 while it does not count.
+    int MsIntoSecond() const;
     const Solver& LevelSolver();
     std::optional<Move> BestMove();
     // A ring dropped on a pole (none: the release only counts); a move the pole takes goes in

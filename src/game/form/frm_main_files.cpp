@@ -4,21 +4,12 @@
 
 #include "game/texts/number_text.h"
 #include "game/texts/texts.h"
+#include "storage/bytes.h"
 #include "storage/file_io.h"
 
-#include <algorithm>
-#include <cmath>
 #include <set>
 
 namespace pylons {
-namespace {
-
-bool IsCountable(double value) {
-    return std::isfinite(value) && value >= 0 && value <= 9007199254740992.0 &&
-           value == std::floor(value);
-}
-
-} // namespace
 
 void frmMain::Save() {
     Handle([&] {
@@ -121,79 +112,6 @@ void frmMain::SetUpBoard(const PoleStacks& stacks) {
         }
     }
     SettleRings();
-}
-
-KeptGame frmMain::Kept() const {
-    KeptGame kept;
-    kept.position = CurrentPosition();
-    const Panel& clock = stbStatusBar.Panels(3);
-    kept.clockText = clock.Text;
-    kept.clockRuns = timElapsed.Enabled;
-    if (timElapsed.Enabled && clockCounting_) {
-        const std::int64_t into =
-            desktop_.Milliseconds() - clockFrom_ - clockTicks_ * timElapsed.Interval;
-        kept.clockMs = static_cast<int>(std::clamp<std::int64_t>(into, 0, 999));
-    }
-    kept.dropped = dropped_;
-    kept.aimedAt = optPaal.Selected();
-    kept.fastest = fastestShown_;
-    kept.stage = stage_;
-    // A finished level's moves cannot be taken back while its questions wait, and the next
-    // level starts without them; its finishing move is not among them. The last level keeps
-    // them with its finishing move, for its board stays.
-    if (stage_ == KeptGame::Stage::Playing || Level() == 9) {
-        kept.history = history_.Moves();
-        kept.historyPlace = history_.Place();
-    }
-    kept.lastName = LastHiScoreName;
-    kept.lastTyped = lastTyped_;
-    return kept;
-}
-
-void frmMain::Resume(const KeptGame& kept) {
-    Handle([&] {
-        Level(kept.position.level);
-        StartLevel(Level());
-        SetUpBoard(kept.position.Stacks());
-        Moves(kept.position.moves);
-        dropped_ = kept.dropped;
-        for (int p = 1; p <= Position::PolesOf(Level()); ++p) {
-            optPaal.SetValue(p, p == kept.aimedAt);
-        }
-        stbStatusBar.Panels(1).Text =
-            dropped_ ? texts::MovesAfterDropPanel(Moves()) : texts::MovesAtStartPanel(Moves());
-        fastestShown_ = kept.fastest;
-        stbStatusBar.Panels(2).Text = texts::FastestPanel(fastestShown_);
-        Panel& clock = stbStatusBar.Panels(3);
-        clock.Tag = kept.position.elapsed;
-        clock.Text = kept.clockText;
-        // The clock goes on from the second it was kept in: the time away is not counted.
-        timElapsed.Enabled = kept.clockRuns;
-        if (kept.clockRuns) {
-            clockFrom_ = desktop_.Milliseconds() - kept.clockMs;
-            clockTicks_ = 0;
-            clockCounting_ = true;
-        }
-        solverHelped_ = kept.position.solverHelped;
-        history_.Restore(kept.history, kept.historyPlace);
-        LastHiScoreName = kept.lastName;
-        lastTyped_ = kept.lastTyped;
-        SayBoard();
-        const int level = Level();
-        switch (kept.stage) {
-        case KeptGame::Stage::Playing:
-            break;
-        case KeptGame::Stage::Place:
-            EnterHiScore([this, level] { TellFinished(level); });
-            break;
-        case KeptGame::Stage::Name:
-            AskName([this, level] { TellFinished(level); });
-            break;
-        case KeptGame::Stage::Told:
-            TellFinished(level);
-            break;
-        }
-    });
 }
 
 void frmMain::SettleRings() {

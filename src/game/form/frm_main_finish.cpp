@@ -85,7 +85,6 @@ void frmMain::AskName(std::function<void()> then) {
             record.Moves = moves;
             LastHiScoreName = name;
             HiScores = hiScoreKeeper_.Add(level, record, seconds);
-            stage_ = KeptGame::Stage::Told;
             then();
         });
 }

@@ -4,7 +4,6 @@
 #include "storage/bytes.h"
 
 #include <array>
-#include <cmath>
 #include <string_view>
 
 namespace pylons {
@@ -91,11 +90,6 @@ private:
     std::size_t at_ = 0;
     bool ok_ = true;
 };
-
-bool IsCountable(double value) {
-    return std::isfinite(value) && value >= 0 && value <= 9007199254740992.0 &&
-           value == std::floor(value);
-}
 
 // Every ring of the level on one of its poles, and no other ring on any.
 bool IsBoard(const Position& position) {
