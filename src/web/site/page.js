@@ -223,10 +223,9 @@
       keptLast = false;
     };
   }
-  let keepSoon = 0;
+  let keepSoon = false;
   function keep(always) {
-    clearTimeout(keepSoon);
-    keepSoon = 0;
+    keepSoon = false;
     if (game._pylons_keep(always && keptLast ? 1 : 0)) {
       keptLast = true;
       if (keeping) {
@@ -235,14 +234,22 @@
       scores.written(KEPT);
     }
   }
-  // A change is kept in the task after the frame that shows it, so that the frame is drawn
-  // first; within a step of the scores, at once, so that a result and the game after it are
-  // stored together.
+  // A change is kept just after the screen's frame that shows it: the move is drawn first, and
+  // moves made quicker than the screen draws are kept together, once a frame, so that the
+  // browser's storage never competes with the frames of the moves (a hidden page draws no
+  // frames, and keeps at once). Within a step of the scores, at once, so that a result and the
+  // game after it are stored together.
   function keepAfter() {
     if (scores.stepping()) {
       keep(false);
     } else if (!keepSoon) {
-      keepSoon = setTimeout(() => keep(false), 0);
+      keepSoon = true;
+      const kept = () => setTimeout(() => keepSoon && keep(false), 0);
+      if (document.hidden) {
+        kept();
+      } else {
+        requestAnimationFrame(kept);
+      }
     }
   }
   const keepAll = () => {
