@@ -187,7 +187,24 @@ class TakenAway(Player):
         self.stacks = [[4, 3, 2, 1], [], []]
         self.acted()
         self.moment("a level restarted")
-        for source, target in ((1, 2), (1, 3), (2, 3)):
+        # A move, kept at once, then two more before the screen draws again: kept together, just
+        # after the screen's next frame, and none of them lost.
+        burst = ((1, 2), (1, 3), (2, 3))
+        self.driver.execute_async_script("""
+            const [keys, done] = arguments;
+            const press = (poles) => poles.forEach((key) => {
+              document.dispatchEvent(new KeyboardEvent('keydown', {key, bubbles: true}));
+            });
+            press(keys.slice(0, 2));
+            setTimeout(() => {
+              press(keys.slice(2));
+              requestAnimationFrame(() => setTimeout(() => setTimeout(done, 0), 0));
+            }, 0);""", [str(pole) for move in burst for pole in move])
+        for source, target in burst:
+            self.stacks[target - 1].append(self.stacks[source - 1].pop())
+        self.acted()
+        self.moment("three moves quicker than the screen draws")
+        for source, target in ((1, 2), (3, 1), (3, 2)):
             self.key_move(source, target)
             self.moment("level 4, ring %d to pole %d" % (self.stacks[target - 1][-1], target))
 

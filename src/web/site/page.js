@@ -224,6 +224,7 @@
     };
   }
   let keepSoon = false;
+  let keptThisFrame = false;
   function keep(always) {
     keepSoon = false;
     if (game._pylons_keep(always && keptLast ? 1 : 0)) {
@@ -232,23 +233,29 @@
         keeping.postMessage('kept');
       }
       scores.written(KEPT);
+      if (!keptThisFrame && !document.hidden) {
+        keptThisFrame = true;
+        requestAnimationFrame(() => {
+          keptThisFrame = false;
+        });
+      }
     }
   }
-  // A change is kept just after the screen's frame that shows it: the move is drawn first, and
-  // moves made quicker than the screen draws are kept together, once a frame, so that the
-  // browser's storage never competes with the frames of the moves (a hidden page draws no
-  // frames, and keeps at once). Within a step of the scores, at once, so that a result and the
-  // game after it are stored together.
+  // A change is kept in the task after the frame that shows it, so that the frame is drawn
+  // first. Moves made quicker than the screen draws are kept together, once a frame, just after
+  // it, so that the browser's storage never competes with the frames of the moves (a hidden page
+  // draws no frames). Within a step of the scores, at once, so that a result and the game after
+  // it are stored together.
   function keepAfter() {
     if (scores.stepping()) {
       keep(false);
     } else if (!keepSoon) {
       keepSoon = true;
       const kept = () => setTimeout(() => keepSoon && keep(false), 0);
-      if (document.hidden) {
-        kept();
-      } else {
+      if (keptThisFrame && !document.hidden) {
         requestAnimationFrame(kept);
+      } else {
+        kept();
       }
     }
   }
