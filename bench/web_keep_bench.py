@@ -3,9 +3,10 @@
 move made by the pole keys in the page as it is, against the same move in the page before it kept
 the game, loaded in turn, block after block. For each move: its frame (the two key presses, the
 game's frame and the board drawn and laid out: what the player waits for), and all the work it
-leaves (its frame, then the game kept in the browser's storage in the task after). The moves are
-made back to back, and then PAUSE_MS apart, as a player makes them. Then the first board as on a
-phone, a first visit and the service worker's copy, against the page before, with quartiles.
+leaves (its frame, and the work of the page's timers, where the game is kept just after the
+screen's next frame). The moves are made back to back, and then PAUSE_MS apart, as a player makes
+them. Then the first board as on a phone, a first visit and the service worker's copy, against
+the page before, with quartiles.
 
   web_keep_bench.py SITE SITE_BEFORE [BLOCKS] [PHONE_RUNS] [PAUSE_MS]   (PHONE_RUNS 0: no phone)"""
 
@@ -18,16 +19,23 @@ MEASURE = """
 const [moves, pause, done] = arguments;
 const board = document.getElementById('board');
 const key = (k) => document.dispatchEvent(new KeyboardEvent('keydown', {key: k}));
-// The tasks a move leaves, run: a timer after the page's own (a message first, so that timers
-// set one after another are not held back by the browser).
+// The tasks a move leaves at once, run: a timer after the page's own (a message first, so that
+// timers set one after another are not held back by the browser).
 const after = () => new Promise((resolve) => {
   const channel = new MessageChannel();
   channel.port1.onmessage = () => setTimeout(resolve, 0);
   channel.port2.postMessage(null);
 });
+// The work of the page's timers, timed (the bench's own take no time of their own to speak of).
+let timers = 0;
+const timer = window.setTimeout;
+window.setTimeout = (callback, ms, ...rest) => timer(() => {
+  const start = performance.now();
+  callback(...rest);
+  timers += performance.now() - start;
+}, ms);
 (async () => {
   let frame = 0;
-  let all = 0;
   for (let move = 0; move < moves; ++move) {
     const [from, to] = move % 2 ? ['2', '1'] : ['1', '2'];
     if (pause) {
@@ -40,9 +48,13 @@ const after = () => new Promise((resolve) => {
     void board.offsetWidth;
     frame += performance.now() - start;
     await after();
-    all += performance.now() - start;
   }
-  done([frame / moves, all / moves]);
+  // The screen's next frame, and the tasks after it: the last move kept.
+  await new Promise((resolve) => requestAnimationFrame(resolve));
+  await after();
+  await after();
+  window.setTimeout = timer;
+  done([frame / moves, (frame + timers) / moves]);
 })();
 """
 
@@ -84,7 +96,7 @@ def main():
     for wait in (0, pause):
         paced = "back to back" if wait == 0 else "%d ms apart" % wait
         for part, words in (("frame", "its frame (keys, game, board drawn)"),
-                            ("all", "all its work (and the game kept, in the task after)")):
+                            ("all", "all its work (and its timers: the game kept)")):
             print("| %s, %s | %s | %s |" % (paced, words, quartiles(spent["now", wait][part]),
                                            quartiles(spent["before", wait][part])))
     if phone_runs:
