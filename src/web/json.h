@@ -1,6 +1,7 @@
 #pragma once
 
 #include "storage/cp1252.h"
+#include "storage/utf8.h"
 
 #include <cmath>
 #include <cstdio>
@@ -113,7 +114,7 @@ private:
                     AppendUtf8(text_, Cp1252ToUnicode(byte));
                     ++i;
                 } else {
-                    AppendUtf8(text_, NextCode(text, i));
+                    AppendUtf8(text_, NextUtf8(text, i));
                 }
                 continue;
             }
@@ -130,55 +131,6 @@ private:
             ++i;
         }
         text_ += '"';
-    }
-
-public:
-    static void AppendUtf8(std::string& out, char32_t code) {
-        if (code < 0x80) {
-            out += static_cast<char>(code);
-        } else if (code < 0x800) {
-            out += static_cast<char>(0xC0 | (code >> 6));
-            out += static_cast<char>(0x80 | (code & 0x3F));
-        } else if (code < 0x10000) {
-            out += static_cast<char>(0xE0 | (code >> 12));
-            out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (code & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (code >> 18));
-            out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (code & 0x3F));
-        }
-    }
-    // UTF-8 as whole characters; a broken sequence gives U+FFFD.
-    static std::u32string Utf8Codes(std::string_view utf8) {
-        std::u32string codes;
-        for (std::size_t i = 0; i < utf8.size();) {
-            codes.push_back(NextCode(utf8, i));
-        }
-        return codes;
-    }
-    // The character that starts at `i`, which moves past it; a broken sequence gives U+FFFD and
-    // moves one byte.
-    static char32_t NextCode(std::string_view utf8, std::size_t& i) {
-        const auto byte = static_cast<unsigned char>(utf8[i]);
-        const int length = byte < 0x80       ? 1
-                           : byte >> 5 == 6  ? 2
-                           : byte >> 4 == 14 ? 3
-                           : byte >> 3 == 30 ? 4
-                                             : 0;
-        char32_t code = length == 1   ? byte
-                        : length == 2 ? byte & 0x1Fu
-                        : length == 3 ? byte & 0x0Fu
-                                      : byte & 0x07u;
-        bool whole = length > 0 && i + static_cast<std::size_t>(length) <= utf8.size();
-        for (int k = 1; whole && k < length; ++k) {
-            const auto next = static_cast<unsigned char>(utf8[i + static_cast<std::size_t>(k)]);
-            whole = next >> 6 == 2;
-            code = (code << 6) | (next & 0x3Fu);
-        }
-        i += whole ? static_cast<std::size_t>(length) : 1;
-        return whole ? code : U'\uFFFD';
     }
 
 private:

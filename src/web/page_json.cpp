@@ -3,6 +3,7 @@
 #include "game/form/layout.h"
 #include "game/form/small_windows.h"
 #include "game/texts/texts.h"
+#include "storage/utf8.h"
 
 namespace pylons::web {
 
@@ -42,7 +43,7 @@ void WriteQuestion(Json& json, const Question& question) {
     } else if (const auto* name = std::get_if<NameQuestion>(&question)) {
         std::string offered;
         for (const char32_t code : name->offered) {
-            Json::AppendUtf8(offered, code);
+            AppendUtf8(offered, code);
         }
         json.Key("kind").Utf8("name").Key("prompt").Text(name->prompt);
         json.Key("title").Text(name->title).Key("offered").Utf8(offered);

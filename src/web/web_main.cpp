@@ -8,6 +8,7 @@
 #include "game/texts/catalogue.h"
 #include "game/texts/texts.h"
 #include "storage/file_io.h"
+#include "storage/utf8.h"
 #include "web/json.h"
 #include "web/page_json.h"
 #include "web/system_colours.h"
@@ -232,7 +233,7 @@ EMSCRIPTEN_KEEPALIVE void pylons_answer(int button, const char* name, const char
     Answer answer;
     answer.button = button == 1 ? MsgResult::Yes : button == 2 ? MsgResult::No : MsgResult::Ok;
     if (name != nullptr) {
-        answer.name = Json::Utf8Codes(name);
+        answer.name = Utf8Letters(name);
     }
     if (file != nullptr) {
         answer.file = std::filesystem::path(file);
