@@ -80,9 +80,10 @@ void PrepareScoreFile(const ScorePlace& place) {
     if (records.status != ReadStatus::Read || records.bytes.empty()) {
         return;
     }
+    // Whole records, their bytes as they are (every code page takes every byte back unchanged).
     HiScoreTable table;
-    table.DecodeWhole(records.bytes);
-    const auto bytes = table.Encode();
+    table.DecodeWhole(records.bytes, CodePage::Western);
+    const auto bytes = table.Encode(CodePage::Western);
     // Only a file that holds nothing yet starts from them: never over the player's own results.
     UpdateFileHead(
         place.file, HiScoreTable::kFileBytes,

@@ -131,6 +131,7 @@ std::optional<CodePage> SingleByteCodePage(unsigned number) {
     return std::nullopt;
 }
 
+// The build checks each catalogue against the same table (pylons_code_page in CMakeLists.txt).
 CodePage CodePageOfLanguage(std::string_view language) {
     const std::string_view code = language.substr(0, language.find_first_of("-_"));
     if (code == "pl" || code == "cs") {

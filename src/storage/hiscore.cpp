@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <limits>
 
 namespace pylons {
@@ -60,25 +59,27 @@ int HiScoreTable::Enter(int level, const HiScoreRecord& result, double seconds) 
     return place;
 }
 
-std::array<std::uint8_t, HiScoreTable::kFileBytes> HiScoreTable::Encode() const {
+std::array<std::uint8_t, HiScoreTable::kFileBytes> HiScoreTable::Encode(CodePage page) const {
     std::array<std::uint8_t, kFileBytes> bytes{};
     std::span<std::uint8_t> out(bytes);
     for (const HiScoreRecord& record : records_) {
-        std::memcpy(out.data(), record.Name.data(), 25);
-        std::memcpy(out.data() + 25, record.Time.data(), 10);
+        const auto name = record.Name.Bytes(page);
+        std::copy(name.begin(), name.end(), out.begin());
+        const auto time = record.Time.Bytes(page);
+        std::copy(time.begin(), time.end(), out.begin() + 25);
         PutDouble(out.subspan<35, 8>(), record.Moves);
         out = out.subspan(kRecordBytes);
     }
     return bytes;
 }
 
-void HiScoreTable::DecodeWhole(std::span<const std::uint8_t> bytes) {
+void HiScoreTable::DecodeWhole(std::span<const std::uint8_t> bytes, CodePage page) {
     for (HiScoreRecord& record : records_) {
         if (bytes.size() < kRecordBytes) {
             return;
         }
-        std::memcpy(record.Name.data(), bytes.data(), 25);
-        std::memcpy(record.Time.data(), bytes.data() + 25, 10);
+        record.Name.SetBytes(page, bytes.subspan<0, 25>());
+        record.Time.SetBytes(page, bytes.subspan<25, 10>());
         record.Moves = GetDouble(bytes.subspan<35, 8>());
         bytes = bytes.subspan(kRecordBytes);
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "storage/code_page.h"
 #include "storage/fixed_text.h"
 
 #include <array>
@@ -46,9 +47,10 @@ public:
     // one drops out. Returns the place, 0 (and no change) when it earns none.
     int Enter(int level, const HiScoreRecord& result, double seconds);
 
-    std::array<std::uint8_t, kFileBytes> Encode() const;
+    // The file's bytes, names and times one byte a letter in the code page given.
+    std::array<std::uint8_t, kFileBytes> Encode(CodePage page) const;
     // Takes every record that the bytes hold in full; the others keep what they had.
-    void DecodeWhole(std::span<const std::uint8_t> bytes);
+    void DecodeWhole(std::span<const std::uint8_t> bytes, CodePage page);
 
     friend bool operator==(const HiScoreTable&, const HiScoreTable&) = default;
 

@@ -12,7 +12,7 @@ HiScoreTable HiScoreKeeper::WithNewResults(HiScoreTable table) const {
 FileHead HiScoreKeeper::Read() {
     FileHead head = ReadFileHead(file_, HiScoreTable::kFileBytes);
     if (head.status == ReadStatus::Read) {
-        fileRecords_.DecodeWhole(head.bytes);
+        fileRecords_.DecodeWhole(head.bytes, page_);
     }
     return head;
 }
@@ -33,7 +33,10 @@ HiScoreTable HiScoreKeeper::Reread() {
 }
 
 HiScoreTable HiScoreKeeper::Add(int level, const HiScoreRecord& record, double seconds) {
-    newResults_.push_back({level, record, seconds});
+    HiScoreRecord held = record;
+    held.Name.SetBytes(page_, held.Name.Bytes(page_));
+    held.Time.SetBytes(page_, held.Time.Bytes(page_));
+    newResults_.push_back({level, held, seconds});
     return Store();
 }
 
@@ -44,9 +47,9 @@ HiScoreTable HiScoreKeeper::Store() {
         [&](std::span<const std::uint8_t> current) -> std::optional<std::vector<std::uint8_t>> {
             // The records the file holds now; where it holds none (a new or empty file), those
             // the table had.
-            fileRecords_.DecodeWhole(current);
+            fileRecords_.DecodeWhole(current, page_);
             written = WithNewResults(fileRecords_);
-            const auto bytes = written.Encode();
+            const auto bytes = written.Encode(page_);
             return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
         });
     if (stored) {

@@ -16,12 +16,16 @@ class HiScoreKeeper {
 public:
     explicit HiScoreKeeper(std::filesystem::path file) : file_(std::move(file)) {}
 
+    // Names and times are written in this code page, one byte a letter (Western until told).
+    void UseCodePage(CodePage page) { page_ = page; }
+
     // Starts from `table` (the defaults) and takes the records the file holds; a missing or empty
     // file is given the table. A file that is no file or cannot be read is left as it is.
     HiScoreTable Open(const HiScoreTable& table);
     // The records as the file holds them now, for ranking a result against.
     HiScoreTable Reread();
-    // A new result: kept, then stored with the others.
+    // A new result: kept, then stored with the others. Its name and time are kept as the file
+    // holds them: a letter the code page lacks is '?' from now on.
     HiScoreTable Add(int level, const HiScoreRecord& record, double seconds);
     // Under the file's lock the records it holds now are read, the results it lacks are ranked
     // among them, and that table is written back. A result the file could not take stays in
@@ -43,6 +47,7 @@ private:
     HiScoreTable WithNewResults(HiScoreTable table) const;
 
     std::filesystem::path file_;
+    CodePage page_ = CodePage::Western;
     HiScoreTable fileRecords_; // as the file last gave them, without newResults_
     std::vector<NewResult> newResults_;
     int writes_ = 0;

@@ -63,6 +63,16 @@ std::u32string Utf8Letters(std::string_view utf8) {
     return text;
 }
 
+std::string_view Utf8Prefix(std::string_view utf8, std::size_t bytes) {
+    if (utf8.size() <= bytes) {
+        return utf8;
+    }
+    while (bytes > 0 && (static_cast<unsigned char>(utf8[bytes]) >> 6) == 2) {
+        --bytes;
+    }
+    return utf8.substr(0, bytes);
+}
+
 void AppendUtf8(std::string& out, char32_t letter) {
     if (letter < 0x80) {
         out += static_cast<char>(letter);

@@ -22,6 +22,9 @@ inline bool IsUtf8(std::string_view bytes) {
 char32_t NextUtf8(std::string_view utf8, std::size_t& i);
 std::u32string Utf8Letters(std::string_view utf8);
 
+// At most `bytes` bytes of UTF-8, cut where a letter starts.
+std::string_view Utf8Prefix(std::string_view utf8, std::size_t bytes);
+
 void AppendUtf8(std::string& out, char32_t letter);
 std::string EncodeUtf8(std::u32string_view text);
 

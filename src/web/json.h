@@ -1,6 +1,5 @@
 #pragma once
 
-#include "storage/cp1252.h"
 #include "storage/utf8.h"
 
 #include <cmath>
@@ -11,7 +10,7 @@
 namespace pylons::web {
 
 // A JSON text written piece by piece: what the page reads of the game. The game's texts are
-// Windows-1252 and become UTF-8 here, once.
+// UTF-8 already; what is not becomes U+FFFD here.
 class Json {
 public:
     Json& Begin(char bracket) {
@@ -27,19 +26,14 @@ public:
     }
     Json& Key(std::string_view key) {
         Separate();
-        Quoted(key, false);
+        Quoted(key);
         text_ += ':';
         first_ = true; // the value follows without a comma
         return *this;
     }
-    Json& Text(std::string_view gameText) {
+    Json& Text(std::string_view utf8) {
         Separate();
-        Quoted(gameText, true);
-        return *this;
-    }
-    Json& Utf8(std::string_view utf8) {
-        Separate();
-        Quoted(utf8, false);
+        Quoted(utf8);
         return *this;
     }
     // Whole numbers as they are; others to a ten-thousandth, far below a device pixel of the
@@ -104,18 +98,13 @@ private:
             text_ += digits[--count];
         }
     }
-    void Quoted(std::string_view text, bool cp1252) {
+    void Quoted(std::string_view text) {
         static constexpr char kHex[] = "0123456789abcdef";
         text_ += '"';
         for (std::size_t i = 0; i < text.size();) {
             const auto byte = static_cast<unsigned char>(text[i]);
             if (byte >= 0x80) {
-                if (cp1252) {
-                    AppendUtf8(text_, Cp1252ToUnicode(byte));
-                    ++i;
-                } else {
-                    AppendUtf8(text_, NextUtf8(text, i));
-                }
+                AppendUtf8(text_, NextUtf8(text, i));
                 continue;
             }
             if (byte == '"' || byte == '\\') {

@@ -38,25 +38,25 @@ void WriteQuestion(Json& json, const Question& question) {
     json.Begin('{');
     if (const auto* message = std::get_if<MessageQuestion>(&question)) {
         const char* styles[] = {"information", "critical", "yesno"};
-        json.Key("kind").Utf8("message").Key("text").Text(message->text);
-        json.Key("style").Utf8(styles[static_cast<int>(message->style)]);
+        json.Key("kind").Text("message").Key("text").Text(message->text);
+        json.Key("style").Text(styles[static_cast<int>(message->style)]);
     } else if (const auto* name = std::get_if<NameQuestion>(&question)) {
         std::string offered;
         for (const char32_t code : name->offered) {
             AppendUtf8(offered, code);
         }
-        json.Key("kind").Utf8("name").Key("prompt").Text(name->prompt);
-        json.Key("title").Text(name->title).Key("offered").Utf8(offered);
+        json.Key("kind").Text("name").Key("prompt").Text(name->prompt);
+        json.Key("title").Text(name->title).Key("offered").Text(offered);
     } else if (const auto* file = std::get_if<FileQuestion>(&question)) {
-        json.Key("kind").Utf8("file");
-        json.Key("mode").Utf8(file->mode == FileDialogMode::Save ? "save" : "open");
+        json.Key("kind").Text("file");
+        json.Key("mode").Text(file->mode == FileDialogMode::Save ? "save" : "open");
         json.Key("title").Text(file->settings.DialogTitle);
         json.Key("filterName").Text(file->settings.FilterName());
         json.Key("filterPattern").Text(file->settings.FilterPattern());
         json.Key("extension").Text(file->settings.DefaultExt);
-        json.Key("fileName").Utf8(file->settings.FileName.filename().string());
+        json.Key("fileName").Text(file->settings.FileName.filename().string());
     } else if (const auto* window = std::get_if<HiScoreWindow>(&question)) {
-        json.Key("kind").Utf8("hiscore").Key("rows").Begin('[');
+        json.Key("kind").Text("hiscore").Key("rows").Begin('[');
         for (int position = 0; position < static_cast<int>(HiScoreLevelItems().size());
              ++position) {
             json.Begin('[');
@@ -67,7 +67,7 @@ void WriteQuestion(Json& json, const Question& question) {
         }
         json.End(']');
     } else {
-        json.Key("kind").Utf8("about");
+        json.Key("kind").Text("about");
     }
     json.End('}');
 }
@@ -99,7 +99,7 @@ void WritePalette(Json& json, const look::Palette& palette) {
     };
     json.Begin('{');
     for (const auto& [role, colour] : roles) {
-        json.Key(role).Utf8(Colour(colour));
+        json.Key(role).Text(Colour(colour));
     }
     json.End('}');
 }

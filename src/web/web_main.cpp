@@ -266,8 +266,8 @@ EMSCRIPTEN_KEEPALIVE const char* pylons_state() {
         json.Key("board").Text(frame.board).Key("busy").Bool(frame.Gliding());
     }
     List(json, "rings", frame.rings, changed.rings, [](Json& out, const Frame::Ring& ring) {
-        out.Key("colour").Utf8(Colour(ring.colour)).Key("light").Utf8(Colour(ring.light));
-        out.Key("dark").Utf8(Colour(ring.dark)).Key("frame").Utf8(Colour(ring.frame));
+        out.Key("colour").Text(Colour(ring.colour)).Key("light").Text(Colour(ring.light));
+        out.Key("dark").Text(Colour(ring.dark)).Key("frame").Text(Colour(ring.frame));
         out.Key("hinted").Bool(ring.hinted);
     });
     List(json, "poles", frame.poles, changed.poles,

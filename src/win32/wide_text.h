@@ -1,6 +1,6 @@
 #pragma once
 
-#include "storage/cp1252.h"
+#include "storage/utf8.h"
 
 #include <string>
 #include <string_view>
@@ -20,7 +20,8 @@ inline std::u32string ToUnicode(std::wstring_view wide) {
                 continue;
             }
         }
-        codes.push_back(unit);
+        // Half a surrogate pair is no letter.
+        codes.push_back(unit >= 0xD800 && unit <= 0xDFFF ? U'\uFFFD' : unit);
     }
     return codes;
 }
@@ -38,15 +39,14 @@ inline std::wstring FromUnicode(std::u32string_view codes) {
     return wide;
 }
 
-// The game keeps its texts as single-byte Windows-1252; Windows' wide functions take UTF-16.
-// Every Windows-1252 character lies in the Basic Multilingual Plane: one UTF-16 unit each.
-inline std::wstring FromGameText(std::string_view bytes) {
-    return FromUnicode(Cp1252ToU32(bytes));
+// The game keeps its texts as UTF-8; Windows' wide functions take UTF-16.
+inline std::wstring FromGameText(std::string_view utf8) {
+    return FromUnicode(Utf8Letters(utf8));
 }
 
-// What the player typed, as the game keeps it: characters Windows-1252 lacks become '?'.
+// What the player typed, as the game keeps it.
 inline std::string ToGameText(std::wstring_view wide) {
-    return U32ToCp1252(ToUnicode(wide));
+    return EncodeUtf8(ToUnicode(wide));
 }
 
 } // namespace pylons

@@ -17,6 +17,13 @@ public:
     void SetOwner(HWND owner) { owner_ = owner; }
 
     void ShellOpen(std::string_view target) override;
+    // Names and times are written in the system's ANSI code page, as every Windows program
+    // writes text one byte a letter, so that another program reads them as written; where that
+    // code page takes more than one byte a letter (Chinese, Japanese, Korean, UTF-8), in the
+    // code page of the language the game speaks.
+    CodePage FilesCodePage() override {
+        return SingleByteCodePage(GetACP()).value_or(ModalDesktop::FilesCodePage());
+    }
 
 private:
     Answer Show(const MessageQuestion& message) override;

@@ -183,7 +183,7 @@ TEST_F(Installed, AsAPackageWithScoresBesideTheProgramStartsFromThem) {
     EXPECT_EQ(Play("Ann"), file + "Shipped                  ") << "7 moves do not pass 3";
     EXPECT_EQ(ReadBytes(program / "HiScore.Dat"), Encoded(shipped));
     HiScoreTable mine;
-    mine.DecodeWhole(ReadBytes(playerFile));
+    mine.DecodeWhole(ReadBytes(playerFile), CodePage::Western);
     EXPECT_EQ(mine.Record(2).Name.Str().substr(0, 3), "Ann");
 }
 
@@ -207,7 +207,7 @@ TEST_F(Installed, AsASharedInstallUpdatesTheSharedFileWhereItStands) {
     EXPECT_EQ(after.st_mode, before.st_mode);
     HiScoreTable now;
     const Bytes written = ReadBytes(shared);
-    now.DecodeWhole(written);
+    now.DecodeWhole(written, CodePage::Western);
     EXPECT_EQ(now.Record(1).Name.Str().substr(0, 3), "Ann");
     EXPECT_EQ(now.Record(21), table.Record(21));
     EXPECT_EQ(Bytes(written.end() - 4, written.end()), (Bytes{'t', 'a', 'i', 'l'}));

@@ -504,7 +504,7 @@ TEST(TwoProcesses, FinishingTogetherBothKeepTheirResults) {
             EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
         }
         HiScoreTable file;
-        file.DecodeWhole(ReadBytes(dir.path() / "HiScore.Dat"));
+        file.DecodeWhole(ReadBytes(dir.path() / "HiScore.Dat"), CodePage::Western);
         std::vector<std::string> firstTwo = {file.Record(1).Name.Str().substr(0, 3),
                                              file.Record(2).Name.Str().substr(0, 3)};
         std::sort(firstTwo.begin(), firstTwo.end());

@@ -61,7 +61,7 @@ int main(int argc, char* argv[]) {
         std::getline(std::cin, go);
         Play(game, {last});
         // The table in memory, as the file should now hold it.
-        const auto table = game.HiScores.Encode();
+        const auto table = game.HiScores.Encode(CodePage::Western);
         std::fwrite(table.data(), 1, table.size(), stdout);
         return game.Level() == 4 ? 0 : 1;
     }

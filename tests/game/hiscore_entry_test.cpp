@@ -66,7 +66,7 @@ TEST_P(Ranking, TakesTheFirstPlaceItBeatsAndShiftsTheRestDown) {
     if (ranked) {
         EXPECT_EQ(f.desktop.calls[1], std::string("MsgBox information: You score is good for ") +
                                           kWords[c.place] + " place!");
-        const auto written = f.game.HiScores.Encode();
+        const auto written = f.game.HiScores.Encode(CodePage::Western);
         EXPECT_EQ(ReadBytes(f.HiScoreFile()),
                   std::vector<std::uint8_t>(written.begin(), written.end()));
     } else {
@@ -157,6 +157,24 @@ INSTANTIATE_TEST_SUITE_P(
                       OddRecordCase{"moves that are no number", Rec("X", "0:00:01", NAN), 7,
                                     true}));
 
+// A name typed with letters of another alphabet: written in the system's code page, shown as
+// the file holds it, and offered next time exactly as typed.
+TEST(HiScoreEntry, NamesAreWrittenInTheSystemsCodePageAndOfferedAsTyped) {
+    GameFixture f;
+    f.desktop.codePage = CodePage::Cyrillic;
+    f.game.LaadHiScore(); // as the game starts on such a system
+    f.desktop.names = {"\xD0\x96\xD0\xB0\xD0\xBD\xD0\xBD\xD0\xB0 \xC5\x81"}; // Жанна Ł
+    FinishLevel3(f, 7, 1);
+    const std::vector<std::uint8_t> file = ReadBytes(f.HiScoreFile());
+    EXPECT_EQ(std::string(file.begin(), file.begin() + 8), "\xC6\xE0\xED\xED\xE0 ? ");
+    EXPECT_EQ(f.game.HiScores.Record(1).Name.View().substr(0, 12),
+              "\xD0\x96\xD0\xB0\xD0\xBD\xD0\xBD\xD0\xB0 ?");
+    f.LoadPosition(4, {{{1}, {}, {4, 3, 2}}});
+    f.Move(1, 3);
+    EXPECT_EQ(f.desktop.calls[2], "InputBox Hiscore: You name [\xD0\x96\xD0\xB0\xD0\xBD\xD0\xBD"
+                                  "\xD0\xB0 \xC5\x81]");
+}
+
 TEST(HiScoreEntry, NamesAreCutAtTwentyFiveAndTheLastNameIsOfferedNextTime) {
     GameFixture f;
     f.desktop.names = {"Bartholomew Featherstonehaugh-Smythe"};
@@ -184,7 +202,7 @@ protected:
         return table;
     }
     std::vector<std::uint8_t> Bytes(const HiScoreTable& table) const {
-        const auto bytes = table.Encode();
+        const auto bytes = table.Encode(CodePage::Western);
         return {bytes.begin(), bytes.end()};
     }
 };

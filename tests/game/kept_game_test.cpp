@@ -41,7 +41,7 @@ KeptGame Played() {
     f.Move(1, 2);
     f.game.mnuUndo_Click();
     KeptGame kept = f.game.Kept();
-    kept.lastName = "Zo\xE9";
+    kept.lastName = "Zo\xC3\xA9";
     kept.lastTyped = U"Zoé";
     return kept;
 }

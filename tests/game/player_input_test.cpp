@@ -953,7 +953,7 @@ TEST_F(Input, FramesCarryEachQuestionAskedByItsOwnId) {
 TEST_F(Input, ALevelPlaysToItsEndAndOnWithNoAnswerGivenAtOnce) {
     GameFixture modal;
     PlayerInput modalInput(modal.game);
-    modal.desktop.names = {"Zo\xEB"};
+    modal.desktop.names = {"Zo\xC3\xAB"};
     f.desktop.answerLater = true;
     const auto moves = testing::Solve(3, 3);
     for (const auto& [from, to] : moves) {

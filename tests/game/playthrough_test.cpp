@@ -32,7 +32,7 @@ TEST(Playthrough, EveryLevelInTheFewestMovesEntersFirstPlaceAndWritesTheFile) {
         EXPECT_EQ(first.Moves, moves.size());
         EXPECT_EQ(first.Name.Str(), ("Player " + std::to_string(level)).append(17, ' '));
         EXPECT_EQ(first.Time.View(), "0:00:00   ") << "no tick came: the clock never ran";
-        const auto table = f.game.HiScores.Encode();
+        const auto table = f.game.HiScores.Encode(CodePage::Western);
         EXPECT_EQ(ReadBytes(f.HiScoreFile()),
                   std::vector<std::uint8_t>(table.begin(), table.end()));
         ASSERT_EQ(f.desktop.calls.size(), 4u);

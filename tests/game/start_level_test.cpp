@@ -23,7 +23,7 @@ TEST(FormLoad, StartsLevelThreeWithDefaultScoresAndCreatesTheScoreFile) {
     EXPECT_EQ(game.Window.Width, 4005);
     EXPECT_FALSE(game.timElapsed.Enabled) << "the clock waits for the first drag";
     EXPECT_EQ(game.HiScores, HiScoreTable());
-    const auto bytes = HiScoreTable().Encode();
+    const auto bytes = HiScoreTable().Encode(CodePage::Western);
     EXPECT_EQ(ReadBytes(f.HiScoreFile()), std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
     EXPECT_TRUE(f.desktop.calls.empty());
 }

@@ -9,7 +9,7 @@ namespace pylons {
 namespace {
 
 TEST(HiScoreTable, DefaultFileIs903BytesOfTwentyOneEqualRecords) {
-    const auto bytes = HiScoreTable().Encode();
+    const auto bytes = HiScoreTable().Encode(CodePage::Western);
     ASSERT_EQ(bytes.size(), 903u);
     const std::string name = "Wim Kolckenberger        ";
     const std::string time = "0:00:00   ";
@@ -31,17 +31,18 @@ TEST(HiScoreTable, RecordsAreNumberedByLevelAndPlace) {
 
 TEST(HiScoreTable, RoundTripKeepsEveryByteIncludingPaddingAndNonAscii) {
     HiScoreTable table;
-    table.Record(1).Name.Assign("Ren\xE9");
+    table.Record(1).Name.Assign("Ren\xC3\xA9");
     table.Record(1).Time.Assign("0:01:07");
     table.Record(1).Moves = 7;
     table.Record(21).Name.Assign(std::string(30, 'x'));
     table.Record(21).Moves = 0.5;
     table.Record(11).Clear();
     HiScoreTable back;
-    const auto bytes = table.Encode();
-    back.DecodeWhole(bytes);
+    const auto bytes = table.Encode(CodePage::Western);
+    back.DecodeWhole(bytes, CodePage::Western);
     EXPECT_EQ(back, table);
-    EXPECT_EQ(back.Record(1).Name.View(), "Ren\xE9                     ");
+    EXPECT_EQ(bytes[3], 0xE9); // one byte a letter
+    EXPECT_EQ(back.Record(1).Name.View(), "Ren\xC3\xA9                     ");
     EXPECT_EQ(back.Record(21).Name.View(), std::string(25, 'x'));
 }
 
@@ -50,9 +51,9 @@ TEST(HiScoreTable, DecodingAShortFileTakesOnlyTheWholeRecords) {
     for (int k = 1; k <= 21; ++k) {
         source.Record(k).Moves = k;
     }
-    const auto bytes = source.Encode();
+    const auto bytes = source.Encode(CodePage::Western);
     HiScoreTable table;
-    table.DecodeWhole(std::span(bytes).first(2 * 43 + 42));
+    table.DecodeWhole(std::span(bytes).first(2 * 43 + 42), CodePage::Western);
     EXPECT_EQ(table.Record(1).Moves, 1);
     EXPECT_EQ(table.Record(2).Moves, 2);
     EXPECT_EQ(table.Record(3), HiScoreRecord::Default()) << "a record held only in part";

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "game/player/desktop.h"
-#include "storage/cp1252.h"
+#include "storage/utf8.h"
 
 #include <cstdint>
 #include <deque>
@@ -22,9 +22,11 @@ class FakeDesktop final : public Desktop {
 public:
     std::vector<std::string> calls;
     std::deque<MsgResult> answers;
-    std::deque<std::string> names; // as the player types them: Windows-1252 here
+    std::deque<std::string> names; // as the player types them, in UTF-8
     std::deque<std::optional<std::filesystem::path>> files;
     bool answerLater = false;
+    // The system's single-byte code page, where it has one (as Windows has).
+    std::optional<CodePage> codePage;
     std::int64_t now = 1'000'000;
     // Runs at every call, after it is written down: a test looks at the game at that moment.
     std::function<void(const std::string&)> observer;
@@ -49,7 +51,7 @@ public:
                 message->style == MsgStyle::YesNo ? Next(answers, MsgResult::No) : MsgResult::Ok;
         } else if (std::holds_alternative<NameQuestion>(question)) {
             if (!names.empty()) {
-                answer.name = Cp1252ToU32(Next(names, std::string()));
+                answer.name = Utf8Letters(Next(names, std::string()));
             }
         } else if (std::holds_alternative<FileQuestion>(question)) {
             answer.file = Next(files, std::optional<std::filesystem::path>());
@@ -65,7 +67,7 @@ public:
         }
         if (const auto* name = std::get_if<NameQuestion>(&question)) {
             return "InputBox " + name->title + ": " + name->prompt + " [" +
-                   U32ToCp1252(name->offered) + "]";
+                   EncodeUtf8(name->offered) + "]";
         }
         if (const auto* file = std::get_if<FileQuestion>(&question)) {
             return std::string(file->mode == FileDialogMode::Save ? "Save" : "Open") + " dialog [" +
@@ -76,6 +78,7 @@ public:
         }
         return "frmAbout";
     }
+    CodePage FilesCodePage() override { return codePage ? *codePage : Desktop::FilesCodePage(); }
     void Beep() override { Record("Beep"); }
     void ShellOpen(std::string_view target) override { Record("ShellOpen " + std::string(target)); }
     // Announcements are kept apart from the calls: a screen reader hears them beside the game.

@@ -31,7 +31,7 @@ std::vector<std::uint8_t> ReadBytes(const fs::path& path) {
 }
 
 std::vector<std::uint8_t> Encoded(const HiScoreTable& table) {
-    const auto bytes = table.Encode();
+    const auto bytes = table.Encode(CodePage::Western);
     return {bytes.begin(), bytes.end()};
 }
 
@@ -86,7 +86,7 @@ GameFixture::GameFixture(const std::filesystem::path& sharedScoreFile, bool load
 }
 
 void GameFixture::SetScores(const HiScoreTable& table) {
-    const auto bytes = table.Encode();
+    const auto bytes = table.Encode(CodePage::Western);
     WriteBytes(HiScoreFile(), {bytes.begin(), bytes.end()});
     game.LaadHiScore();
 }
@@ -211,7 +211,7 @@ Snapshot::Snapshot(const frmMain& game)
     for (int i = 1; i <= 3; ++i) {
         panels[static_cast<std::size_t>(i - 1)] = game.stbStatusBar.Panels(i).Text;
     }
-    const auto bytes = game.HiScores.Encode();
+    const auto bytes = game.HiScores.Encode(CodePage::Western);
     hiscores.assign(bytes.begin(), bytes.end());
 }
 

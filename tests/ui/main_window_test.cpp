@@ -224,7 +224,7 @@ private:
     HiScoreTable Scores() const {
         HiScoreTable table;
         const std::vector<std::uint8_t> bytes = testing::ReadBytes(HiScorePath(Folder()));
-        table.DecodeWhole(bytes);
+        table.DecodeWhole(bytes, CodePage::Western);
         return table;
     }
     // A point of a child widget in the coordinates of the top-level window.
@@ -635,16 +635,16 @@ private slots:
         QVERIFY(!QTest::currentTestFailed());
         QVERIFY(script.Done());
         QCOMPARE(offered, typed);
-        QVERIFY(Scores().Record(4).Name.Str().substr(0, 6) == "Zo\xEB ? ");
+        QVERIFY(Scores().Record(4).Name.Str().substr(0, 7) == "Zo\xC3\xAB ? ");
     }
 
     void theHighScoreWindowShowsTheChosenLevelsRows() {
         HiScoreTable table;
-        table.Record(1).Name.Assign("Ren\xE9");
+        table.Record(1).Name.Assign("Ren\xC3\xA9");
         table.Record(1).Time.Assign("0:00:42");
         table.Record(1).Moves = 7;
         table.Record(21).Moves = 41;
-        const auto bytes = table.Encode();
+        const auto bytes = table.Encode(CodePage::Western);
         std::ofstream(Folder() / "HiScore.Dat", std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()), 903);
         Open();
@@ -1553,7 +1553,19 @@ private slots:
     // panel with the widest it ever reads, the hint with the most moves to go of the narrow
     // window, the menu bar, the high-score window's columns and the About window's labels.
     void everyTextFitsInEveryLanguage() {
-        const auto fits = [](QWidget* widget, const QString& text, int room, const QString& where) {
+        // Every letter drawn from the font's own glyphs, none a box for one it lacks.
+        const auto drawn = [](QWidget* widget, const QString& text, const QString& where) {
+            for (const char32_t letter : text.toUcs4()) {
+                QVERIFY2(letter < 0x20 || widget->fontMetrics().inFontUcs4(letter),
+                         qPrintable(QStringLiteral("%1: \"%2\" has U+%3, which %4 lacks")
+                                        .arg(where, text)
+                                        .arg(static_cast<uint>(letter), 4, 16, QLatin1Char('0'))
+                                        .arg(widget->font().family())));
+            }
+        };
+        const auto fits = [&drawn](QWidget* widget, const QString& text, int room,
+                                   const QString& where) {
+            drawn(widget, text, where);
             const int needs = widget->fontMetrics().horizontalAdvance(text);
             QVERIFY2(needs <= room,
                      qPrintable(QStringLiteral("%1: \"%2\" needs %3 px of %4 (%5)")
@@ -1579,11 +1591,18 @@ private slots:
                      QStringLiteral("panel %1").arg(n));
             }
             QVERIFY(window_->menuBar()->sizeHint().width() <= window_->width());
+            for (QAction* menu : window_->menuBar()->actions()) {
+                drawn(window_->menuBar(), menu->text(), QStringLiteral("the menu bar"));
+                for (QAction* item : menu->menu()->actions()) {
+                    drawn(menu->menu(), item->text(), menu->text());
+                }
+            }
             // The hint in the narrow window, with the 31 moves to go of level 5's start: it may
             // take two lines, never more, and is never cut.
             Choose("mnuHint");
             auto* hint = qobject_cast<QLabel*>(Child("hintText"));
             hint->setText(FromGameText(texts::HintWords(1, 3, 31)));
+            drawn(hint, hint->text(), QStringLiteral("the hint"));
             const QRect needs = hint->fontMetrics().boundingRect(
                 hint->contentsRect(), Qt::AlignCenter | Qt::TextWordWrap, hint->text());
             QVERIFY2(needs.height() <= 2 * hint->fontMetrics().lineSpacing() &&
@@ -1618,6 +1637,7 @@ private slots:
             script.Then([&](QWidget* w) {
                 auto* words = w->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
                 QVERIFY(words != nullptr);
+                drawn(words, words->text(), QStringLiteral("How to play"));
                 const int tall = words->heightForWidth(words->width());
                 QVERIFY2(tall <= words->height() && words->text().contains(QLatin1String("4")),
                          qPrintable(QStringLiteral("How to play needs %1 px of %2")

@@ -40,47 +40,38 @@ TEST(PageJson, WritesNumbersThePageReadsBack) {
 
 struct TextCase {
     const char* in;
-    bool gameText; // Windows-1252, as the game keeps names and times
     const char* json;
 };
 
 TEST(PageJson, QuotesTextsAsUtf8WithWhatJsonMustEscape) {
     const TextCase cases[] = {
-        {"Ring 1", true, "\"Ring 1\""},
-        {"Zo\xEB \x80", true, "\"Zo\xC3\xAB \xE2\x82\xAC\""},
-        {"a\"b\\c", true, "\"a\\\"b\\\\c\""},
-        {"tab\there\n", false, "\"tab\\u0009here\\u000a\""},
-        {"Z\xC3\xBCge \xF0\x9F\x98\x80", false, "\"Z\xC3\xBCge \xF0\x9F\x98\x80\""},
-        {"broken \xC3 and \xE2\x82", false, "\"broken \xEF\xBF\xBD and \xEF\xBF\xBD\xEF\xBF\xBD\""},
+        {"Ring 1", "\"Ring 1\""},
+        {"Zo\xC3\xAB \xE2\x82\xAC", "\"Zo\xC3\xAB \xE2\x82\xAC\""},
+        {"a\"b\\c", "\"a\\\"b\\\\c\""},
+        {"tab\there\n", "\"tab\\u0009here\\u000a\""},
+        {"Z\xC3\xBCge \xF0\x9F\x98\x80", "\"Z\xC3\xBCge \xF0\x9F\x98\x80\""},
+        {"broken \xC3 and \xE2\x82", "\"broken \xEF\xBF\xBD and \xEF\xBF\xBD\xEF\xBF\xBD\""},
+        // Not UTF-8 (a byte of a single-byte code page, a surrogate half): no letter.
+        {"Zo\xEB", "\"Zo\xEF\xBF\xBD\""},
+        {"\xED\xA0\x80", "\"\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\""},
     };
     for (const TextCase& c : cases) {
         Json json;
-        if (c.gameText) {
-            json.Text(c.in);
-        } else {
-            json.Utf8(c.in);
-        }
+        json.Text(c.in);
         EXPECT_EQ(json.Str(), c.json) << c.in;
     }
 }
 
 // JSON takes no control character as it is: the page's JSON.parse refuses a frame that holds
-// one, and a name in HiScore.Dat may hold any byte. Each of the 32 comes out escaped, whether
-// the game's own single-byte text or UTF-8 holds it.
+// one, and a name in HiScore.Dat may hold any byte. Each of the 32 comes out escaped.
 TEST(PageJson, EscapesEveryControlCharacter) {
     for (int byte = 0; byte < 0x20; ++byte) {
         const std::string name = std::string("a") + static_cast<char>(byte) + "b";
         char escaped[16];
         std::snprintf(escaped, sizeof escaped, "\"a\\u%04xb\"", byte);
-        for (const bool gameText : {true, false}) {
-            Json json;
-            if (gameText) {
-                json.Text(name);
-            } else {
-                json.Utf8(name);
-            }
-            EXPECT_EQ(json.Str(), escaped) << "byte " << byte << (gameText ? " in game text" : "");
-        }
+        Json json;
+        json.Text(name);
+        EXPECT_EQ(json.Str(), escaped) << "byte " << byte;
     }
 }
 
@@ -89,7 +80,7 @@ TEST(PageJson, SeparatesKeysValuesAndWhatAnotherWrote) {
     part.Begin('[').Number(1).Null().Bool(true).End(']');
     Json json;
     json.Begin('{').Key("a").Raw(part.Str()).Key("b").Begin('[').Raw("{}").Null().End(']');
-    json.Key("c").Utf8("x").End('}');
+    json.Key("c").Text("x").End('}');
     EXPECT_EQ(json.Str(), "{\"a\":[1,null,true],\"b\":[{},null],\"c\":\"x\"}");
 }
 

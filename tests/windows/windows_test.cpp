@@ -108,7 +108,7 @@ void Playing(const fs::path& dir) {
         game.Form_DragDrop(ring);
     }
     CHECK(game.Level() == 4);
-    const auto table = game.HiScores.Encode();
+    const auto table = game.HiScores.Encode(CodePage::Western);
     CHECK(Read(place.file) == Bytes(table.begin(), table.end()));
     CHECK(game.HiScores.Record(1).Name.View().substr(0, 3) == "Ann");
 

@@ -301,6 +301,7 @@ PaalBase& frmMain::PaalNr(int number) {
 }
 
 void frmMain::LaadHiScore() {
+    hiScoreKeeper_.UseCodePage(desktop_.FilesCodePage());
     HiScores = hiScoreKeeper_.Open(HiScores);
 }
 

@@ -4,7 +4,7 @@
 #include "game/form/frm_main.h"
 
 #include "game/texts/texts.h"
-#include "storage/cp1252.h"
+#include "storage/utf8.h"
 
 namespace pylons {
 
@@ -78,7 +78,7 @@ void frmMain::AskName(std::function<void()> then) {
         [=, this](const Answer& answer) {
             // A cancelled prompt gives the empty name.
             lastTyped_ = answer.name.value_or(std::u32string());
-            const std::string name = U32ToCp1252(lastTyped_);
+            const std::string name = EncodeUtf8(lastTyped_);
             HiScoreRecord record;
             record.Name.Assign(name);
             record.Time.Assign(shown);
@@ -90,12 +90,11 @@ void frmMain::AskName(std::function<void()> then) {
 }
 
 std::u32string frmMain::OfferedName() const {
-    // The name the player typed, exactly, wherever the game offers its single-byte form (which
-    // has lost what the file cannot hold).
-    if (!lastTyped_.empty() && U32ToCp1252(lastTyped_) == LastHiScoreName) {
+    // The name the player typed, exactly, wherever the game offers the name it entered.
+    if (!lastTyped_.empty() && EncodeUtf8(lastTyped_) == LastHiScoreName) {
         return lastTyped_;
     }
-    return Cp1252ToU32(LastHiScoreName);
+    return Utf8Letters(LastHiScoreName);
 }
 
 } // namespace pylons

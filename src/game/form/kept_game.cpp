@@ -2,6 +2,7 @@
 
 #include "board/rules.h"
 #include "storage/bytes.h"
+#include "storage/utf8.h"
 
 #include <array>
 #include <string_view>
@@ -149,7 +150,7 @@ bool IsPlayable(const KeptGame& game) {
     if (!IsBoard(position) || !IsCountable(position.moves) || !IsCountable(position.elapsed) ||
         !IsClockText(game.clockText) || game.clockMs < 0 || game.clockMs > 999 ||
         game.aimedAt < 1 || game.aimedAt > position.Poles() || !IsHistoryOf(game) ||
-        !IsTyped(game.lastTyped)) {
+        !IsTyped(game.lastTyped) || !IsUtf8(game.lastName)) {
         return false;
     }
     const bool finished = position.Finished();
@@ -196,7 +197,7 @@ std::vector<std::uint8_t> KeptGame::Encode() const {
         out.U8(static_cast<std::size_t>(history[i].from));
         out.U8(static_cast<std::size_t>(history[i].to));
     }
-    out.Text(lastName.substr(0, kLongestText));
+    out.Text(Utf8Prefix(lastName, kLongestText));
     // A name typed too long to keep is offered, next time, as the high scores hold it.
     const std::u32string typed = lastTyped.size() <= kLongestText ? lastTyped : std::u32string();
     out.U8(typed.size());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/form/controls.h"
+#include "storage/code_page.h"
 #include "storage/hiscore.h"
 
 #include <chrono>
@@ -65,6 +66,9 @@ public:
     virtual void Announce(std::string_view /*words*/) {}
     // A steady count of milliseconds, for the clock, the hint and Solve: the game counts the
     // time that passed, however seldom the frontend's timer wakes it.
+    // The single-byte code page that names and times are written in: the code page of the
+    // language the game speaks, where the system has no single-byte code page of its own.
+    virtual CodePage FilesCodePage();
     virtual std::int64_t Milliseconds() {
         return std::chrono::duration_cast<std::chrono::milliseconds>(
                    std::chrono::steady_clock::now().time_since_epoch())

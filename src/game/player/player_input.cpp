@@ -1,8 +1,14 @@
 #include "game/player/player_input.h"
 
+#include "game/texts/texts.h"
+
 #include <algorithm>
 
 namespace pylons {
+
+CodePage Desktop::FilesCodePage() {
+    return CodePageOfLanguage(texts::Language());
+}
 
 // The frontend's Desktop, as the game meets it through PlayerInput: questions, addresses and the
 // time go on to the frontend; what the game says and beeps waits for the next frame.

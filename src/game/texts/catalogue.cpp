@@ -1,5 +1,7 @@
 #include "game/texts/catalogue.h"
 
+#include "storage/utf8.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstring>
@@ -247,7 +249,8 @@ std::optional<MoCatalogue> MoCatalogue::Read(std::span<const std::uint8_t> bytes
     for (std::uint32_t i = 0; i < *count; ++i) {
         const auto original = text(*originals, i);
         const auto translation = text(*translations, i);
-        if (!original || !translation) {
+        // Texts are UTF-8, the translations' plural forms each ended by a 0.
+        if (!original || !translation || !IsUtf8(*original) || !IsUtf8(*translation)) {
             return std::nullopt;
         }
         // A plural text keeps its English plural after a 0: the key is the singular.

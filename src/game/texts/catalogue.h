@@ -13,11 +13,11 @@ namespace pylons {
 // A compiled gettext catalogue (.mo) of the game's texts in one language, read in place from its
 // bytes, which must outlive it: a sorted table of the English texts (with their context, where
 // they have one, before a 0x04) and their translations, and the language's rule for plural
-// forms. The game's catalogues are Windows-1252, like all of its texts.
+// forms. The game's catalogues are UTF-8, like all of its texts.
 class MoCatalogue {
 public:
     // Nothing for bytes that are no catalogue: too short, a wrong magic number, tables that
-    // point outside the file, or a plural rule that cannot be read.
+    // point outside the file, a text that is not UTF-8, or a plural rule that cannot be read.
     static std::optional<MoCatalogue> Read(std::span<const std::uint8_t> bytes);
     // Bytes that end with the statement cannot hold a catalogue's texts.
     static std::optional<MoCatalogue> Read(std::vector<std::uint8_t>&&) = delete;
