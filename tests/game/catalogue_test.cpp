@@ -6,6 +6,7 @@
 #include "game/texts/catalogue.h"
 #include "game/texts/texts.h"
 #include "pylons_version.h"
+#include "storage/utf8.h"
 #include "support/case_name.h"
 
 #include <gtest/gtest.h>
@@ -52,7 +53,9 @@ struct Speaking {
 };
 
 TEST(Catalogues, EveryLanguageIsBuiltIn) {
-    EXPECT_EQ(texts::Languages(), (std::vector<std::string>{"de", "fr", "nl"}));
+    EXPECT_EQ(texts::Languages(),
+              (std::vector<std::string>{"cs", "de", "el", "es", "fr", "it", "nl", "pl", "pt_BR",
+                                        "ru", "tr", "uk"}));
 }
 
 // Which words a number takes, in each language: "1 move", "2 moves"; French counts 0 as one.
@@ -91,21 +94,53 @@ INSTANTIATE_TEST_SUITE_P(
                                   {100, "Tip: ring 1 naar paal 3, nog 100 zetten"}}},
                       PluralCase{"german",
                                  "de",
-                                 {{0, "Tipp: Ring 1 auf Stab 3, noch 0 Z\xFCge"},
+                                 {{0, "Tipp: Ring 1 auf Stab 3, noch 0 Z\xC3\xBCge"},
                                   {1, "Tipp: Ring 1 auf Stab 3, noch 1 Zug"},
-                                  {2, "Tipp: Ring 1 auf Stab 3, noch 2 Z\xFCge"},
-                                  {5, "Tipp: Ring 1 auf Stab 3, noch 5 Z\xFCge"},
-                                  {21, "Tipp: Ring 1 auf Stab 3, noch 21 Z\xFCge"},
-                                  {100, "Tipp: Ring 1 auf Stab 3, noch 100 Z\xFCge"}}},
+                                  {2, "Tipp: Ring 1 auf Stab 3, noch 2 Z\xC3\xBCge"},
+                                  {5, "Tipp: Ring 1 auf Stab 3, noch 5 Z\xC3\xBCge"},
+                                  {21, "Tipp: Ring 1 auf Stab 3, noch 21 Z\xC3\xBCge"},
+                                  {100, "Tipp: Ring 1 auf Stab 3, noch 100 Z\xC3\xBCge"}}},
                       PluralCase{
                           "french",
                           "fr",
-                          {{0, "Indice\xA0: anneau 1 sur le piquet 3, encore 0 coup"},
-                           {1, "Indice\xA0: anneau 1 sur le piquet 3, encore 1 coup"},
-                           {2, "Indice\xA0: anneau 1 sur le piquet 3, encore 2 coups"},
-                           {5, "Indice\xA0: anneau 1 sur le piquet 3, encore 5 coups"},
-                           {21, "Indice\xA0: anneau 1 sur le piquet 3, encore 21 coups"},
-                           {100, "Indice\xA0: anneau 1 sur le piquet 3, encore 100 coups"}}}),
+                          {{0, "Indice\xC2\xA0: anneau 1 sur le piquet 3, encore 0 coup"},
+                           {1, "Indice\xC2\xA0: anneau 1 sur le piquet 3, encore 1 coup"},
+                           {2, "Indice\xC2\xA0: anneau 1 sur le piquet 3, encore 2 coups"},
+                           {5, "Indice\xC2\xA0: anneau 1 sur le piquet 3, encore 5 coups"},
+                           {21, "Indice\xC2\xA0: anneau 1 sur le piquet 3, encore 21 coups"},
+                           {100, "Indice\xC2\xA0: anneau 1 sur le piquet 3, encore 100 coups"}}},
+                      // Three forms: one, a few (2 to 4, 22 to 24...), many.
+                      PluralCase{"polish",
+                                 "pl",
+                                 {{0, "Podpowiedź: krążek 1 na słupek 3, jeszcze 0 ruchów"},
+                                  {1, "Podpowiedź: krążek 1 na słupek 3, jeszcze 1 ruch"},
+                                  {2, "Podpowiedź: krążek 1 na słupek 3, jeszcze 2 ruchy"},
+                                  {5, "Podpowiedź: krążek 1 na słupek 3, jeszcze 5 ruchów"},
+                                  {21, "Podpowiedź: krążek 1 na słupek 3, jeszcze 21 ruchów"},
+                                  {22, "Podpowiedź: krążek 1 na słupek 3, jeszcze 22 ruchy"},
+                                  {112, "Podpowiedź: krążek 1 na słupek 3, jeszcze 112 ruchów"}}},
+                      PluralCase{"czech",
+                                 "cs",
+                                 {{0, "Tip: kroužek 1 na kolík 3, zbývá 0 tahů"},
+                                  {1, "Tip: kroužek 1 na kolík 3, zbývá 1 tah"},
+                                  {4, "Tip: kroužek 1 na kolík 3, zbývají 4 tahy"},
+                                  {5, "Tip: kroužek 1 na kolík 3, zbývá 5 tahů"},
+                                  {22, "Tip: kroužek 1 na kolík 3, zbývá 22 tahů"}}},
+                      PluralCase{"russian",
+                                 "ru",
+                                 {{0, "Подсказка: кольцо 1 на стержень 3, ещё 0 ходов"},
+                                  {1, "Подсказка: кольцо 1 на стержень 3, ещё 1 ход"},
+                                  {3, "Подсказка: кольцо 1 на стержень 3, ещё 3 хода"},
+                                  {11, "Подсказка: кольцо 1 на стержень 3, ещё 11 ходов"},
+                                  {21, "Подсказка: кольцо 1 на стержень 3, ещё 21 ход"},
+                                  {24, "Подсказка: кольцо 1 на стержень 3, ещё 24 хода"},
+                                  {111, "Подсказка: кольцо 1 на стержень 3, ещё 111 ходов"}}},
+                      PluralCase{"ukrainian",
+                                 "uk",
+                                 {{1, "Підказка: кільце 1 на стрижень 3, ще 1 хід"},
+                                  {2, "Підказка: кільце 1 на стрижень 3, ще 2 ходи"},
+                                  {12, "Підказка: кільце 1 на стрижень 3, ще 12 ходів"},
+                                  {31, "Підказка: кільце 1 на стрижень 3, ще 31 хід"}}}),
     testing::ByWhat());
 
 // The rules of languages with more forms than two, as their catalogues write them.
@@ -154,11 +189,14 @@ TEST(Languages, AreChosenAsThePlatformAsks) {
               (std::vector<std::string>{"de_DE", "en_US", "fr"}));
 
     const std::vector<std::pair<std::vector<std::string>, std::string>> rows = {
-        {{"es", "de_AT", "fr"}, "de"}, // falling through to the first the game has
+        {{"ja", "de_AT", "fr"}, "de"}, // falling through to the first the game has
         {{"fr_CA"}, "fr"},
         {{"nl"}, "nl"},
+        {{"pt_PT"}, "pt_BR"}, // the language of another country before English
+        {{"pt"}, "pt_BR"},
+        {{"uk_UA"}, "uk"},
         {{"en_GB", "de"}, ""}, // English first: English
-        {{"es", "it"}, ""},
+        {{"ja", "zh_CN"}, ""},
         {{}, ""},
     };
     for (const auto& [wanted, chosen] : rows) {
@@ -170,9 +208,10 @@ TEST(Languages, AreChosenAsThePlatformAsks) {
 
 // A catalogue cut short anywhere, or with a byte changed in its tables, is read as no catalogue
 // at all or as one whose texts still come out whole, never a crash.
+const std::string kHeader = "Plural-Forms: nplurals=2; plural=(n != 1);\n";
+
 TEST(DamagedCatalogues, AreNoCatalogueAndTheGameStaysEnglish) {
-    const auto good = MoFile({{"", "Plural-Forms: nplurals=2; plural=(n != 1);\n"},
-                              {"Ring %1 lifted", "Ring %1 opgepakt"}});
+    const auto good = MoFile({{"", kHeader}, {"Ring %1 lifted", "Ring %1 opgepakt"}});
     ASSERT_TRUE(MoCatalogue::Read(good));
     for (std::size_t cut = 0; cut < good.size(); ++cut) {
         const auto shorter =
@@ -192,6 +231,15 @@ TEST(DamagedCatalogues, AreNoCatalogueAndTheGameStaysEnglish) {
                                       std::string("Plural-Forms: plural=n;\n")}) {
         const auto file = MoFile({{"", header}});
         EXPECT_FALSE(MoCatalogue::Read(file)) << header;
+    }
+    // Texts that are not UTF-8: a catalogue in a single-byte code page, a surrogate half.
+    for (const auto& [english, translation] :
+         {std::pair<std::string, std::string>{"Ring %1 lifted", "Ring %1 gel\xFC"
+                                                                "ftet"},
+          std::pair<std::string, std::string>{"Ring %1 lifted", "\xED\xA0\x80"},
+          std::pair<std::string, std::string>{"Ring %1 lift\xE9", "Ring %1"}}) {
+        const auto file = MoFile({{"", kHeader}, {english, translation}});
+        EXPECT_FALSE(MoCatalogue::Read(file)) << translation;
     }
     // A catalogue reads its texts in place: its bytes stay while it is used.
     const auto fewFormsFile = MoFile({{"", "Plural-Forms: nplurals=3; plural=n%3;\n"},
@@ -382,6 +430,28 @@ TEST(English, IsTheGamesOwnWords) {
                                         "&Help", "How to &play", "&Web site", "&About"}));
 }
 
+// A letter in small, as a menu matches its access key: the Latin, Greek and Cyrillic letters
+// of the game's languages.
+char32_t Small(char32_t letter) {
+    if (letter < 0x80) {
+        return static_cast<char32_t>(std::tolower(static_cast<int>(letter)));
+    }
+    if ((letter >= 0xC0 && letter <= 0xDE && letter != 0xD7) ||
+        (letter >= 0x391 && letter <= 0x3AB) || (letter >= 0x410 && letter <= 0x42F)) {
+        return letter + 0x20;
+    }
+    if (letter >= 0x400 && letter <= 0x40F) {
+        return letter + 0x50;
+    }
+    if (letter >= 0x100 && letter <= 0x17F) {
+        // Capital and small in pairs, the capital first: on an odd code in two stretches.
+        const bool oddCapitals =
+            (letter >= 0x139 && letter <= 0x148) || (letter >= 0x179 && letter <= 0x17E);
+        return (letter % 2 == 1) == oddCapitals ? letter + 1 : letter;
+    }
+    return letter;
+}
+
 // Every menu, in every language, names each item with an access key that no other item of
 // the same menu has; the menu bar's own keys are as different.
 TEST(AccessKeys, AreThereAndUniqueInEveryMenuOfEveryLanguage) {
@@ -395,16 +465,15 @@ TEST(AccessKeys, AreThereAndUniqueInEveryMenuOfEveryLanguage) {
                         caption[at + 1] != ' ')
                 << language << ": " << caption;
             EXPECT_EQ(caption.find('&', at + 1), std::string_view::npos) << caption;
-            return at + 1 < caption.size() ? static_cast<char>(std::tolower(
-                                                 static_cast<unsigned char>(caption[at + 1])))
-                                           : '\0';
+            std::size_t letter = at + 1;
+            return letter < caption.size() ? Small(NextUtf8(caption, letter)) : U'\0';
         };
-        std::set<char> bar;
+        std::set<char32_t> bar;
         std::vector<std::string> seen;
         for (const texts::Menu& menu : texts::Menus()) {
             EXPECT_TRUE(bar.insert(key(menu.caption)).second)
                 << language << ": " << menu.caption.View();
-            std::set<char> items;
+            std::set<char32_t> items;
             for (const texts::MenuItem& item : menu.items) {
                 EXPECT_TRUE(items.insert(key(item.caption)).second)
                     << language << ": " << item.caption.View() << " in " << menu.caption.View();

@@ -2,8 +2,8 @@
 """The browser game on the screens players have, in Debian's headless chromium with each
 screen's size, pixel ratio and touch emulated: a phone upright and sideways, a tablet both ways,
 a laptop, a monitor and a 4K monitor. On each, level 3 and level 9 (opened from a saved game) in
-the game's four languages: the whole window shows with nothing scrolled, the board takes the room
-the screen has, every ring's and pole's edge lies on a whole device pixel, and every text (the
+the game's thirteen languages: the whole window shows with nothing scrolled, the board takes the
+room the screen has, every ring's and pole's edge lies on a whole device pixel, and every text (the
 caption, the menus and their items, the panels, the hint and the dialogs) is whole and at least
 12 CSS pixels tall. On each touch screen a finger plays: a drag, two taps, a touch the browser
 takes back, a press beside the narrowest ring inside its pole's column and one outside every
@@ -41,7 +41,13 @@ FRACTIONAL = [
     ("laptop-at-150", 1280, 720, 1.5, False),
     ("phone-at-2625", 412, 915, 2.625, True),
 ]
-LANGUAGES = [("en", "Level"), ("nl", "Niveau"), ("de", "Level"), ("fr", "Niveau")]
+# Each language the page speaks, as the browser asks for it, its word for a level and its
+# button that accepts a dialog.
+LANGUAGES = [("en", "Level", "OK"), ("cs", "Úroveň", "OK"), ("de", "Level", "OK"),
+             ("el", "Επίπεδο", "OK"), ("es", "Nivel", "Aceptar"), ("fr", "Niveau", "OK"),
+             ("it", "Livello", "OK"), ("nl", "Niveau", "OK"), ("pl", "Poziom", "OK"),
+             ("pt-BR", "Nível", "OK"), ("ru", "Уровень", "ОК"), ("tr", "Seviye", "Tamam"),
+             ("uk", "Рівень", "OK")]
 # The screens axe-core checks every state on, in every language: a phone's and a monitor's.
 CHECKED = ("phone-upright", "monitor")
 # The rules it checks by: WCAG 2.0, 2.1 and 2.2, levels A and AA. No rule is switched off.
@@ -199,7 +205,7 @@ class ScreenPlayer(Player):
 
     def step_every_screen(self):
         for name, width, height, ratio, touch in self.screens:
-            for language, level_word in LANGUAGES:
+            for language, level_word, self.ok in LANGUAGES:
                 self.emulate(width, height, ratio, touch, language)
                 self.checking = False
                 self.new_visit()
@@ -235,7 +241,7 @@ class ScreenPlayer(Player):
                 self.checking = False
 
     def step_axe_checked_every_state(self):
-        """axe-core checked the states of both screens in all four languages."""
+        """axe-core checked the states of both screens in all thirteen languages."""
         if any(screen[0] in CHECKED for screen in self.screens):
             check(self.checked >= 100, "axe-core checked only %d states" % self.checked)
             print("  axe-core: %d states, no violation" % self.checked, flush=True)

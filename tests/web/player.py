@@ -120,6 +120,7 @@ class Player:
         self.work = work
         self.shots = 0
         self.stacks = [[3, 2, 1], [], []]
+        self.ok = "OK"  # the button that accepts a dialog, in the language the page speaks
 
     # --- looking ---
 
@@ -197,7 +198,8 @@ class Player:
                 button.click()
                 self.wait_for("the dialog stayed open", gone)
                 return
-        raise StepFailed("the dialog has no button %r" % caption)
+        raise StepFailed("the dialog has no button %r, only %r" % (
+            caption, [self.words(b) for b in dialog.find_elements(By.TAG_NAME, "button")]))
 
     def words(self, element):
         """An element's text as the page holds it (WebKit's driver reads no text inside a
@@ -351,7 +353,7 @@ class Player:
         self.menu("mnuFile", "mnuLoad")
         dialog = self.wait_dialog("Pylons")
         dialog.find_element(By.ID, "file").send_keys(path)
-        self.press(dialog, "OK")
+        self.press(dialog, self.ok)
 
     def write_game(self, name, level, poles, moves, elapsed):
         record = bytearray(SIGNATURE + bytes([level]))

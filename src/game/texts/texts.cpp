@@ -125,9 +125,12 @@ std::string UseLanguage(const std::vector<std::string>& wanted) {
         if (base == "en") {
             break; // English is asked for before any catalogue
         }
-        for (const std::string& tried : {code, base}) {
+        // The language of that country, the language alone, then the language of another
+        // country ("pt_PT" finds "pt_BR").
+        for (const std::string& tried : {code, base, base + "_"}) {
             for (const Built& built : BuiltIn()) {
-                if (built.language == tried) {
+                if (built.language == tried ||
+                    (tried.ends_with('_') && built.language.starts_with(tried))) {
                     current = &built.catalogue;
                     currentLanguage = built.language;
                     return currentLanguage;

@@ -58,10 +58,10 @@ private:
 // A text with its places filled: %1 by the first argument, %2 by the second, and so on.
 std::string Format(std::string_view text, std::initializer_list<std::string> arguments);
 
-// The languages the game speaks besides English ("de", "fr", "nl").
+// The languages the game speaks besides English ("cs", "de"... "uk").
 std::vector<std::string> Languages();
-// Speaks the first of the wanted languages ("de_AT" finds "de") that the game has, English when
-// it has none of them; gives the language chosen, "" for English.
+// Speaks the first of the wanted languages ("de_AT" finds "de", "pt_PT" "pt_BR") that the game
+// has, English when it has none of them; gives the language chosen, "" for English.
 std::string UseLanguage(const std::vector<std::string>& wanted);
 // The language in use, "" for English.
 std::string_view Language();

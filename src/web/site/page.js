@@ -35,7 +35,7 @@
   // The game speaks the first of the browser's languages it has, English where it has none.
   const spoken = game.ccall('pylons_languages', 'string', ['string'],
                             [(navigator.languages || [navigator.language]).join(',')]);
-  document.documentElement.lang = spoken || 'en';
+  document.documentElement.lang = (spoken || 'en').replace('_', '-'); // pt_BR: pt-BR
   const fixed = JSON.parse(game.UTF8ToString(game._pylons_static()));
   let state = null;
   let asked = null; // the question the page shows now
