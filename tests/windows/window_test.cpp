@@ -80,6 +80,23 @@ int FontHeight(HWND control) {
 
 // The hint shown for the board as it is: its words, in the font it is drawn in, wrapped at its
 // width, take no more room than its box has, and the box lies within the window.
+// Every letter of a text has a glyph in the font selected into `dc`: none drawn as a box.
+bool AllDrawn(HDC dc, const std::wstring& text) {
+    std::vector<WORD> glyphs(text.size());
+    if (GetGlyphIndicesW(dc, text.c_str(), static_cast<int>(text.size()), glyphs.data(),
+                         GGI_MARK_NONEXISTING_GLYPHS) == GDI_ERROR) {
+        return false;
+    }
+    for (std::size_t i = 0; i < glyphs.size(); ++i) {
+        if (glyphs[i] == 0xFFFF) {
+            std::printf("  no glyph for U+%04X in %ls\n", static_cast<unsigned>(text[i]),
+                        text.c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
 void HintWhole(const Board& board) {
     SendMessageW(
         board.main, WM_COMMAND,
@@ -97,6 +114,7 @@ void HintWhole(const Board& board) {
     HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(hint, WM_GETFONT, 0, 0)));
     RECT needs{0, 0, Width(box) - 8, 0};
     DrawTextW(dc, words.c_str(), -1, &needs, DT_CALCRECT | DT_WORDBREAK | DT_CENTER);
+    CHECK(AllDrawn(dc, words));
     SelectObject(dc, old);
     ReleaseDC(hint, dc);
     if (Height(needs) > Height(box) || Width(needs) > Width(box) - 8) {
@@ -493,6 +511,7 @@ void EveryLanguageFits(const fs::path& dir) {
                             part + 1, needs.cx, Width(room) - 4, widest[part].c_str());
             }
             CHECK(needs.cx <= Width(room) - 4);
+            CHECK(AllDrawn(dc, widest[part]));
         }
         SelectObject(dc, old);
         ReleaseDC(board.status, dc);
