@@ -290,7 +290,7 @@ private:
             }
             QVERIFY2(Moves() != before, "a drag was lost three times");
         }
-        QCOMPARE(window_->windowTitle(), QStringLiteral("Pylons - Level %1").arg(level + 1));
+        QCOMPARE(window_->windowTitle(), FromGameText(texts::Caption(level + 1)));
     }
 
     // --- the schemes, measured in the window's own pixels ---------------------------------------
@@ -636,6 +636,60 @@ private slots:
         QVERIFY(script.Done());
         QCOMPARE(offered, typed);
         QVERIFY(Scores().Record(4).Name.Str().substr(0, 7) == "Zo\xC3\xAB ? ");
+    }
+
+    // A name typed with each language's letters, through the name prompt, in the game speaking
+    // that language: written in its code page one byte a letter ('?' for a letter the page
+    // lacks), shown as the file holds it, and offered next time exactly as typed.
+    void namesAreWrittenInTheCodePageOfTheLanguageSpoken() {
+        struct Row {
+            const char* language;
+            QString typed;
+            std::string bytes; // the name's field in HiScore.Dat, its first letters
+        };
+        const Row rows[] = {
+            {"pl", QStringLiteral("Łukasz Żółć"), "\xA3ukasz \xAF\xF3\xB3\xE6"},
+            {"cs", QStringLiteral("Dvořák"), "Dvo\xF8\xE1k"},
+            {"ru", QStringLiteral("Жанна"), "\xC6\xE0\xED\xED\xE0"},
+            {"uk", QStringLiteral("Їжак Ґ"), "\xAF\xE6\xE0\xEA \xA5"},
+            {"el", QStringLiteral("Ελένη"), "\xC5\xEB\xDD\xED\xE7"},
+            {"tr", QStringLiteral("Işıl Ğ"), "I\xFE\xFDl \xD0"},
+            {"es", QStringLiteral("Núñez"),
+             "N\xFA\xF1"
+             "ez"},
+            {"pt_BR", QStringLiteral("João"), "Jo\xE3o"},
+            {"ru", QStringLiteral("Ελένη Ж"), "????? \xC6"}, // Greek has no place in 1251
+            {"en", QStringLiteral("Жанна"), "?????"},
+        };
+        struct English {
+            ~English() { texts::UseLanguage({}); }
+        } afterwards;
+        for (const Row& row : rows) {
+            std::filesystem::remove(Folder() / "HiScore.Dat");
+            texts::UseLanguage({row.language});
+            window_.reset();
+            Open();
+            ModalScript script;
+            script.Press().Type(row.typed).Press();
+            PlayLevel(3);
+            QVERIFY(script.Done());
+            const auto bytes = testing::ReadBytes(Folder() / "HiScore.Dat");
+            QCOMPARE(std::string(bytes.begin(), bytes.begin() + 25),
+                     row.bytes + std::string(25 - row.bytes.size(), ' '));
+            QString offered;
+            script.Press()
+                .Then([&](QWidget* w) {
+                    offered = qobject_cast<QInputDialog*>(w)->textValue();
+                    qobject_cast<QDialog*>(w)->reject();
+                })
+                .Press();
+            PlayLevel(4);
+            QVERIFY(script.Done());
+            QCOMPARE(offered, row.typed);
+            if (QTest::currentTestFailed()) {
+                break;
+            }
+        }
     }
 
     void theHighScoreWindowShowsTheChosenLevelsRows() {
