@@ -820,6 +820,45 @@ class WebPlayer(Player):
             self.site.stop()
             self.site = first
 
+    def step_names_in_every_alphabet(self):
+        """Names typed with each language's letters, the page speaking that language: stored
+        in HiScore.Dat in its code page, one byte a letter, '?' for a letter it lacks."""
+        agent = self.js("return navigator.userAgent")
+        rows = [("pl", "\u0141ukasz \u017b\u00f3\u0142\u0107", "cp1250"),
+                ("ru", "\u0416\u0430\u043d\u043d\u0430", "cp1251"),
+                ("el", "\u0395\u03bb\u03ad\u03bd\u03b7", "cp1253"),
+                ("tr", "I\u015f\u0131l \u011e", "cp1254"),
+                ("uk", "\u0395\u03bb\u03ad\u03bd\u03b7 \u0407", "cp1251")]
+        try:
+            # One move to the end, each game quicker than the one before: a first place each.
+            for seconds, (language, name, page) in zip((500, 400, 300, 200, 100), rows):
+                self.driver.execute_cdp_cmd("Emulation.setUserAgentOverride",
+                                            {"userAgent": agent, "acceptLanguage": language})
+                self.new_visit()
+                check(self.js("return document.documentElement.lang") == language,
+                      "the page speaks %r, not %r" % (self.js(
+                          "return document.documentElement.lang"), language))
+                self.open_game(self.write_game("near-%s.WIM" % language, 3,
+                                               [[], [1], [3, 2]], 0, seconds),
+                               first_button=True)
+                self.keys("2", "3")
+                for what in ("the place's message", "the name prompt"):
+                    dialog = self.wait_for("no %s in %s" % (what, language), self.dialog)
+                    if what == "the name prompt":
+                        self.type_into(dialog.find_element(By.ID, "name"), name, what)
+                    dialog.find_elements(By.TAG_NAME, "button")[0].click()
+                    self.wait_for("%s stayed" % what, lambda: self.dialog() != dialog)
+                written = name.encode(page, errors="replace").ljust(25)
+                stored = self.wait_for("%r was not stored as %r" % (name, written), lambda: (
+                    self.scores() if self.scores()[:25] == written else None))
+                check(stored[:25] == written, "%s: %r" % (language, stored[:25]))
+                self.wait_for("the level's message", self.dialog)
+                self.dialog().find_elements(By.TAG_NAME, "button")[0].click()
+        finally:
+            self.driver.execute_cdp_cmd("Emulation.setUserAgentOverride",
+                                        {"userAgent": agent, "acceptLanguage": "en"})
+        self.new_visit()
+
     def step_page_says_nothing_wrong(self):
         foreign = self.js("return performance.getEntriesByType('resource')"
                           ".map((r) => r.name).filter((n) => !n.startsWith(location.origin))")
@@ -850,8 +889,9 @@ def main():
              player.step_escape_at_the_last_question,
              player.step_a_new_version_is_taken_up, player.step_page_says_nothing_wrong,
              player.step_offline,
-             # Last: its level's end enters a result in HiScore.Dat, which the steps before count.
-             player.step_schemes]
+             # Last: their levels' ends enter results in HiScore.Dat, which the steps before
+             # count.
+             player.step_schemes, player.step_names_in_every_alphabet]
     try:
         return run(player, steps)
     finally:

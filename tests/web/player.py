@@ -349,11 +349,18 @@ class Player:
             raise StepFailed("%s holds %r of %r typed; lost: %r" % (what, held, text,
                                                                       "".join(lost)))
 
-    def open_game(self, path):
+    def open_game(self, path, first_button=False):
+        """A saved game opened from the disk; `first_button`: accepted by the dialog's first
+        button, whatever the language calls it."""
         self.menu("mnuFile", "mnuLoad")
-        dialog = self.wait_dialog("Pylons")
+        dialog = (self.wait_for("the open dialog did not show", self.dialog) if first_button
+                  else self.wait_dialog("Pylons"))
         dialog.find_element(By.ID, "file").send_keys(path)
-        self.press(dialog, self.ok)
+        if first_button:
+            dialog.find_elements(By.TAG_NAME, "button")[0].click()
+            self.wait_for("the open dialog stayed", lambda: self.dialog() != dialog)
+        else:
+            self.press(dialog, self.ok)
 
     def write_game(self, name, level, poles, moves, elapsed):
         record = bytearray(SIGNATURE + bytes([level]))
