@@ -100,27 +100,39 @@ class Listener:
                 self.orca.kill()
 
 
-def hear_in_french(player, reader, listener):
-    """The game in French (LANGUAGE=fr): Orca says its board at the start and a move made by
-    keys, in French."""
+NB = "\u00a0"
+# What Orca says of the game in another language: its word for a level, the board at level 3's
+# start, ring 1 lifted from pole 1 by its key, and put on pole 3.
+HEARD = {
+    "fr": ("Niveau", "Niveau 3. Piquet 1" + NB + ": anneaux 3, 2, 1. Piquets 2 et 3" + NB +
+           ": aucun anneau", "Anneau 1 pris sur le piquet 1", "Anneau 1 posé sur le piquet 3"),
+    "ru": ("Уровень", "Уровень 3. Стержень 1: кольца 3, 2, 1. Стержни 2 и 3: нет колец",
+           "Кольцо 1 снято со стержня 1", "Кольцо 1 перемещено на стержень 3"),
+    "el": ("Επίπεδο", "Επίπεδο 3. Στύλος 1: κρίκοι 3, 2, 1. Στύλοι 2 και 3: χωρίς κρίκους",
+           "Ο κρίκος 1 σηκώθηκε από τον στύλο 1", "Ο κρίκος 1 μεταφέρθηκε στον στύλο 3"),
+}
+
+
+def hear_in(language, player, reader, listener):
+    """The game in another language (LANGUAGE=fr, ru, el): Orca says its board at the start and
+    a move made by keys, in that language."""
+    level_word, board, lifted, put = HEARD[language]
     step = "starting the display, the bus and Orca"
     try:
         player.start_display()
         reader.start_bus()
         listener.start_orca()
         step = "the start of level 3"
-        player.level_word = "Niveau"
+        player.level_word = level_word
         player.start_game()
-        nb = "\u00a0"
-        listener.wait_said("Niveau 3. Piquet 1" + nb + ": anneaux 3, 2, 1. Piquets 2 et 3" + nb +
-                           ": aucun anneau")
+        listener.wait_said(board)
         step = "a move by keys"
         player.focus_main()
         player.keys("1")
-        listener.wait_said("Anneau 1 pris sur le piquet 1")
+        listener.wait_said(lifted)
         player.keys("3")
-        listener.wait_said("Anneau 1 posé sur le piquet 3")
-        print("Orca said the French board and move; its log is", listener.log)
+        listener.wait_said(put)
+        print("Orca said the board and a move in %s; its log is %s" % (language, listener.log))
         return 0
     except (StepFailed, subprocess.CalledProcessError, OSError) as failure:
         print("FAILED at step '%s': %s" % (step, failure), flush=True)
@@ -140,8 +152,9 @@ def main():
     args = parser.parse_args()
     args.wm, args.scale, args.story, args.wayland, args.valgrind = "openbox", 1, "full", False, False
     player = Player(args)
-    if args.language == "fr":
-        return hear_in_french(player, Reader(player, player.out), Listener(player, player.out))
+    if args.language:
+        return hear_in(args.language, player, Reader(player, player.out),
+                       Listener(player, player.out))
     reader = Reader(player, player.out)
     listener = Listener(player, player.out)
     step = "starting the display, the bus and Orca"
