@@ -29,7 +29,7 @@ int ExpectedPlace(const HiScoreTable& table) {
 
 // Tables compared byte for byte: a record's moves may be NaN, which equals nothing.
 bool Same(const HiScoreTable& a, const HiScoreTable& b) {
-    return a.Encode() == b.Encode();
+    return a.Encode(CodePage::Western) == b.Encode(CodePage::Western);
 }
 
 } // namespace
@@ -41,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // What the file holds: its whole records over the defaults.
     HiScoreTable found;
-    found.DecodeWhole(input);
+    found.DecodeWhole(input, CodePage::Western);
 
     testing::FakeDesktop desktop;
     desktop.names = {"Fuzz"};
@@ -50,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size > 0) {
         Require(fuzzing::ReadFile(file) == input, "loading a non-empty file never rewrites it");
     } else {
-        const auto defaults = HiScoreTable().Encode();
+        const auto defaults = HiScoreTable().Encode(CodePage::Western);
         Require(fuzzing::ReadFile(file) ==
                     std::vector<std::uint8_t>(defaults.begin(), defaults.end()),
                 "an empty file is filled with the defaults");
@@ -86,7 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // The file holds the table in its first 903 bytes and keeps what lay past them.
     const auto after = fuzzing::ReadFile(file);
-    const auto table = game.HiScores.Encode();
+    const auto table = game.HiScores.Encode(CodePage::Western);
     if (place != 0 || size == 0) {
         Require(after.size() == std::max<std::size_t>(size, HiScoreTable::kFileBytes),
                 "the file keeps its length, or grows to a whole table");
