@@ -841,6 +841,9 @@ class WebPlayer(Player):
                 self.open_game(self.write_game("near-%s.WIM" % language, 3,
                                                [[], [1], [3, 2]], 0, seconds),
                                first_button=True)
+                self.wait_for("the near game did not open in %s" % language,
+                              lambda: self.shown()["rings"] == [2, 3, 3])
+                self.settled()
                 self.keys("2", "3")
                 for what in ("the place's message", "the name prompt"):
                     dialog = self.wait_for("no %s in %s" % (what, language), self.dialog)
