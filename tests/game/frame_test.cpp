@@ -284,6 +284,24 @@ TEST_F(Glides, AWindowCountedFromItsOutsideHasItsFrameTakenOff) {
     EXPECT_EQ(frame.panels[1].box.width, 3780 - 1200 - 750);
 }
 
+// The code page a frontend names for the files (Windows' own) is the one HiScore.Dat is
+// written in, through the game PlayerInput runs for it.
+TEST(PlayedGame, WritesNamesInTheCodePageTheFrontendNames) {
+    testing::TempDir dir;
+    testing::FakeDesktop desktop;
+    desktop.codePage = CodePage::Cyrillic;
+    desktop.names = {"\xD0\x96\xD0\xB0\xD0\xBD\xD0\xBD\xD0\xB0"}; // Жанна
+    PlayerInput input(desktop, dir.path() / "HiScore.Dat");
+    input.Start({1024 * 15, 768 * 15}, 4575);
+    for (const auto& [from, to] : testing::Solve(3, 3)) {
+        input.Key(static_cast<GameKey>(from));
+        input.Key(static_cast<GameKey>(to));
+    }
+    const std::vector<std::uint8_t> file = testing::ReadBytes(dir.path() / "HiScore.Dat");
+    ASSERT_EQ(file.size(), HiScoreTable::kFileBytes);
+    EXPECT_EQ(std::string(file.begin(), file.begin() + 6), "\xC6\xE0\xED\xED\xE0 ");
+}
+
 // Before its window shows, nobody can hear the game: what it says waits, and comes all at once,
 // in order, with the first frame of a window that shows.
 TEST(PlayedGame, SaysNothingUntilItsWindowShows) {

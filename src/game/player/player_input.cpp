@@ -22,6 +22,7 @@ public:
     void ShellOpen(std::string_view target) override { desktop_.ShellOpen(target); }
     void Announce(std::string_view words) override { texts::AddSaid(said_, words); }
     std::int64_t Milliseconds() override { return desktop_.Milliseconds(); }
+    CodePage FilesCodePage() override { return desktop_.FilesCodePage(); }
 
     void Take(Frame& frame, bool shows) {
         if (shows) {
